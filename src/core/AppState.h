@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/ListSelection.h"
+#include "core/Settings.h"
+#include "core/SongTables.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tm2 {
+
+// The file selector: the folder tree's path and its hidden file list, whose
+// entry i is the file of folder row i.
+struct SelectorState {
+    QString folderPath;
+    QStringList files;
+};
+
+// Everything the commands work on. The main window owns one of these; the
+// procedures are free functions over it.
+struct AppState {
+    PlaylistTable playlist;
+    FolderTable folder;
+    ListSelection playlistList; // the visible playlist list
+    ListSelection folderList;   // the visible folder list
+    SelectorState selector;
+    Settings settings;
+    QString oldDIR;     // folder where the running recursive gather started
+    int RecMode = 0;    // 1 while a recursive gather runs
+    int PlayerState = 0;
+};
+
+} // namespace tm2

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace tm2 {
+
+// What the procedures need from the window that runs them. The main window
+// implements it; tests use a recording one.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The status line, repainted at once ("Ready...", statistics).
+    virtual void setStatus(const QString& text) = 0;
+    // A progress text of a long loop on the status line. Every text is
+    // passed on; the window may repaint less often than it is called.
+    virtual void showProgress(const QString& text) = 0;
+    // The playlist status line.
+    virtual void setPlaylistStatus(const QString& text) = 0;
+    // A message box with the exclamation icon and one OK button.
+    virtual void showMessage(const QString& text, const QString& title) = 0;
+};
+
+} // namespace tm2

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+namespace tm2 {
+
+// Selection state of a visible list: a selected flag per row and the
+// current (focused) row, -1 when there is none.
+struct ListSelection {
+    std::vector<bool> selected;
+    int currentIndex = -1;
+
+    bool isSelected(int row) const {
+        return row >= 0 && static_cast<size_t>(row) < selected.size() && selected[static_cast<size_t>(row)];
+    }
+    // Forget the selection of a list that now holds `rows` rows.
+    void reset(int rows) {
+        selected.assign(static_cast<size_t>(rows), false);
+        currentIndex = -1;
+    }
+};
+
+} // namespace tm2

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/SongTables.h"
+#include "mp3/SongInfo.h"
+
+#include <QString>
+
+namespace tm2 {
+
+// Which pieces a playlist display line shows besides the title; each is on
+// only when its switch (a check box of the display options) equals 1.
+struct DisplaySwitches {
+    bool artist = true; // Show1
+    bool album = true;  // Show2
+    bool year = true;   // Show3
+    bool genre = true;  // Show4
+    bool time = true;   // Show5
+};
+
+// The name an untagged song goes by: its path without the last four
+// characters and without its folder.
+QString untaggedName(const QString& path);
+
+// The whole playlist row for a scanned song; its line starts with the plain
+// number prefix of `number` (one blank, the number, ". ").
+PlaylistRow makePlaylistRow(const QString& path, const SongInfo& song, const DisplaySwitches& shown,
+                            bool hidePaths, int number);
+
+} // namespace tm2

@@ -1,0 +1,51 @@
+#include "support/Fixtures.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace tm2::test {
+
+namespace {
+QByteArray padded(const QByteArray& text, int width, char pad) {
+    QByteArray field = text.left(width);
+    field.append(QByteArray(width - field.size(), pad));
+    return field;
+}
+} // namespace
+
+QByteArray tagBlock(const TagFields& f, const QByteArray& marker) {
+    QByteArray block = marker.left(3);
+    block += padded(f.title, 30, f.pad);
+    block += padded(f.artist, 30, f.pad);
+    block += padded(f.album, 30, f.pad);
+    block += padded(f.year, 4, f.pad);
+    block += padded(f.comment, 30, f.pad);
+    block += static_cast<char>(static_cast<unsigned char>(f.genre));
+    return block;
+}
+
+QByteArray songBytes(qint64 audioBytes, unsigned char bitrateByte, unsigned char versionByte,
+                     const std::optional<TagFields>& tag) {
+    QByteArray bytes(audioBytes, '\0');
+    const char header[3] = {'\xFF', static_cast<char>(versionByte), static_cast<char>(bitrateByte)};
+    for (qsizetype i = 0; i < qMin<qsizetype>(3, bytes.size()); ++i)
+        bytes[i] = header[i];
+    if (tag)
+        bytes += tagBlock(*tag);
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace tm2::test

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/Host.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tm2::test {
+
+// A host that records what the procedures show.
+class RecordingHost : public Host {
+public:
+    void setStatus(const QString& text) override { statuses.append(text); }
+    void showProgress(const QString& text) override { progress.append(text); }
+    void setPlaylistStatus(const QString& text) override { playlistStatuses.append(text); }
+    void showMessage(const QString& text, const QString& title) override {
+        messages.append(title + QLatin1Char('|') + text);
+    }
+
+    QStringList statuses;
+    QStringList progress;
+    QStringList playlistStatuses;
+    QStringList messages; // "title|text"
+};
+
+// The texts of a tag block, padded to their widths with `pad`.
+struct TagFields {
+    QByteArray title;
+    QByteArray artist;
+    QByteArray album;
+    QByteArray year;
+    QByteArray comment;
+    int genre = 0;
+    char pad = ' ';
+};
+
+// A 128-byte tag block starting with `marker`.
+QByteArray tagBlock(const TagFields& fields, const QByteArray& marker = QByteArrayLiteral("TAG"));
+
+// Song file contents: a frame header with the given version and bitrate
+// bytes, filler up to `audioBytes`, then the tag block if one is given.
+QByteArray songBytes(qint64 audioBytes, unsigned char bitrateByte = 144,
+                     unsigned char versionByte = 0xFB,
+                     const std::optional<TagFields>& tag = std::nullopt);
+
+// Writes `bytes` to `path`; fails the calling test when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+} // namespace tm2::test
