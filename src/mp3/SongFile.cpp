@@ -53,7 +53,7 @@ SongFileBytes readOpenFile(int fd) {
         bytes.bitrateByte = header[1];
     }
 
-    constexpr qint64 tagSize = qint64(std::tuple_size_v<decltype(bytes.tagBlock)>);
+    constexpr qint64 tagSize = qint64(sizeof bytes.tagBlock);
     if (length > tagSize + 1) {
         if (!readAt(fd, bytes.tagBlock.data(), bytes.tagBlock.size(), length - tagSize))
             return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Settings.h"
 #include "core/SongTables.h"
 #include "mp3/SongInfo.h"
 
@@ -16,6 +17,9 @@ struct DisplaySwitches {
     bool genre = true;  // Show4
     bool time = true;   // Show5
 };
+
+// The switches as `Show1` to `Show5` stand.
+DisplaySwitches displaySwitches(const Settings& settings);
 
 // The name an untagged song goes by: its path without the last four
 // characters and without its folder.

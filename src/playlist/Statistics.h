@@ -1,5 +1,8 @@
 #pragma once
 
+// core/ListSelection.h uses size_t without including its header.
+#include <cstddef>
+
 #include "core/AppState.h"
 #include "core/Host.h"
 

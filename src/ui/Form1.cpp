@@ -1,0 +1,443 @@
+#include "ui/Form1.h"
+
+#include "core/SettingsFile.h"
+#include "playlist/Numbering.h"
+#include "playlist/Rebuild.h"
+#include "playlist/Statistics.h"
+#include "ui/CheckValue.h"
+#include "ui/DriveList.h"
+#include "ui/FileList.h"
+#include "ui/FolderTree.h"
+#include "ui/Form3.h"
+#include "ui/Form4.h"
+#include "ui/HoverRules.h"
+#include "ui/MessageBox.h"
+#include "ui/SongListView.h"
+#include "ui/Twips.h"
+#include "ui/WindowOrder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace tm2 {
+
+namespace {
+
+const QColor Grey(0xC0, 0xC0, 0xC0);
+
+struct FlatButtonPlace {
+    int command;
+    int label;
+    const char* caption;
+    int left;
+    int width;
+};
+
+constexpr int SelectorRowTop = 2280;
+constexpr FlatButtonPlace SelectorRow[] = {
+    {14, 2, ">>", 3600, 495},      {15, 3, "!", 4080, 375},        {19, 5, "Special", 4440, 855},
+    {16, 7, "Edit Tag", 5280, 975}, {20, 8, "Refresh", 6240, 975}, {21, 11, "Setup", 7200, 855},
+    {18, 10, "?", 8040, 255},
+};
+constexpr int SortRowTop = 240;
+constexpr FlatButtonPlace SortRow[] = {
+    {1, 12, "Title", 720, 1095},  {2, 13, "Artist", 1800, 1095}, {3, 14, "Album", 2880, 1095},
+    {4, 15, "Year", 3960, 1095},  {5, 16, "Genre", 5040, 975},   {6, 17, "Time", 6000, 1095},
+    {26, 29, "Reverse", 7080, 1215},
+};
+constexpr int PlaylistRowTop = 2760;
+constexpr FlatButtonPlace PlaylistRow[] = {
+    {7, 18, "<<", 120, 495},        {8, 19, "!", 600, 375},       {9, 20, "Clear", 960, 615},
+    {12, 21, "Options", 1680, 855}, {25, 22, "Save", 2640, 615},  {23, 23, "Single", 3360, 855},
+    {24, 24, "Play", 4200, 735},    {22, 25, "Tumblemix", 4920, 1095},
+    {17, 26, "Edit Tag", 6120, 855}, {10, 27, "Up", 7080, 495},   {11, 28, "Down", 7560, 735},
+};
+constexpr int FlatButtonHeight = 255;
+
+// Which buttons the pointer over a label shows and hides.
+struct HoverRule {
+    int shows;
+    std::initializer_list<int> hides;
+};
+const HoverRule SelectorAndSortRules[] = {
+    {14, {15, 19}},         {15, {14, 19}},     {19, {14, 15, 16}},     {16, {19, 20, 21, 18}},
+    {20, {16, 21, 18}},     {21, {16, 20, 18}}, {18, {16, 20, 21}},     {1, {2, 3, 4, 5, 6}},
+    {2, {1, 3, 4, 5, 6}},   {3, {1, 2, 4, 5, 6}}, {4, {1, 2, 3, 5, 6}}, {5, {1, 2, 3, 4, 6}},
+    {6, {1, 2, 3, 4, 5, 26}}, {26, {3, 4, 5, 6}},
+};
+
+QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption) {
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    frame->setAutoFillBackground(true);
+    return frame;
+}
+
+QLabel* makeStatusLine(QWidget* parent, const QString& name, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Orvanel Tumblemix 2.00 - Beta 5"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(twipsSize(8415, 6555));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Grey);
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    buildFileSelector();
+    buildPlaylistFrame();
+    buildFlatButtons();
+    wireHoverRules();
+    wireCommands();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &Form1::recordWindowPosition);
+
+    form3_ = new Form3(
+        state_.settings, [this] { RefreshList2(); }, [this] { SetTop(); }, this);
+
+    // Key preview: the window sees every key before the focused control.
+    qApp->installEventFilter(this);
+}
+
+Form1::~Form1() { qApp->removeEventFilter(this); }
+
+void Form1::buildFileSelector() {
+    Frame1 = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("File Selector"));
+    placeInTwips(Frame1, 0, 0, 8415, 3015);
+
+    Drive1 = new DriveList(Frame1);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    placeInTwips(Drive1, 120, 240, 3375, 315);
+
+    Dir1 = new FolderTree(Frame1);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    placeInTwips(Dir1, 120, 600, 3375, 2280);
+
+    File1 = new FileList(Frame1);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->hide();
+
+    List2 = new SongListView(Frame1);
+    List2->setObjectName(QStringLiteral("List2"));
+    placeInTwips(List2, 3600, 240, 4695, 2010);
+
+    Label9 = makeStatusLine(Frame1, QStringLiteral("Label9"), QStringLiteral("Ready..."));
+    placeInTwips(Label9, 3600, 2640, 4695, 255);
+}
+
+void Form1::buildPlaylistFrame() {
+    Frame2 = makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Song Playlist"));
+    placeInTwips(Frame2, 0, 3000, 8415, 3495);
+
+    auto* sortBy = new QLabel(QStringLiteral("Sort by"), Frame2);
+    sortBy->setObjectName(QStringLiteral("Label1"));
+    placeInTwips(sortBy, 120, 240, 495, 255);
+
+    List1 = new SongListView(Frame2);
+    List1->setObjectName(QStringLiteral("List1"));
+    placeInTwips(List1, 120, 480, 8175, 2205);
+
+    Label4 = makeStatusLine(Frame2, QStringLiteral("Label4"), QStringLiteral("No songs in playlist"));
+    Label4->setAlignment(Qt::AlignCenter);
+    placeInTwips(Label4, 120, 3120, 8175, 255);
+}
+
+void Form1::buildFlatButtons() {
+    auto addRow = [this](QWidget* frame, int top, const auto& row) {
+        for (const FlatButtonPlace& place : row) {
+            flatButtons_.emplace_back(
+                place.command,
+                FlatButton::create(frame, QString::fromLatin1(place.caption),
+                                   QStringLiteral("Command%1").arg(place.command),
+                                   QStringLiteral("Label%1").arg(place.label), place.left, top,
+                                   place.width, FlatButtonHeight));
+        }
+    };
+    addRow(Frame1, SelectorRowTop, SelectorRow);
+    addRow(Frame2, SortRowTop, SortRow);
+    addRow(Frame2, PlaylistRowTop, PlaylistRow);
+}
+
+FlatButton& Form1::flat(int commandNumber) {
+    for (auto& [number, button] : flatButtons_) {
+        if (number == commandNumber)
+            return button;
+    }
+    Q_UNREACHABLE();
+}
+
+void Form1::wireHoverRules() {
+    hover_ = new HoverRules(this);
+    for (const HoverRule& rule : SelectorAndSortRules) {
+        hover_->onHover(flat(rule.shows).label, [this, rule] {
+            flat(rule.shows).showButton();
+            for (int hidden : rule.hides)
+                flat(hidden).hideButton();
+        });
+    }
+    for (const FlatButtonPlace& place : PlaylistRow) {
+        hover_->onHover(flat(place.command).label, [this, shown = place.command] {
+            for (const FlatButtonPlace& other : PlaylistRow) {
+                if (other.command != shown)
+                    flat(other.command).hideButton();
+            }
+            flat(shown).showButton();
+        });
+    }
+    for (QWidget* area : std::initializer_list<QWidget*>{this, Frame1, Frame2, Dir1, List2, List1, Label4})
+        hover_->onHover(area, [this] { FlatButtons(); });
+}
+
+void Form1::wireCommands() {
+    connect(List1, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
+        state_.playlistList = List1->selection();
+        PlayStats();
+    });
+    connect(List2, &SongListView::userEvent, this, [this](QEvent::Type type, Qt::MouseButton) {
+        // A plain click reports nothing on its own; the press and release do.
+        Q_UNUSED(type);
+        state_.folderList = List2->selection();
+        BasicStats();
+    });
+    connect(Dir1, &FolderTree::pathChanged, this, [this](const QString& path) {
+        state_.selector.folderPath = path;
+        File1->setFolder(path);
+        state_.selector.files = File1->fileNames();
+        Drive1->setDriveFor(path);
+    });
+    connect(flat(12).button, &QPushButton::clicked, this, &Form1::openOptions);
+    connect(flat(21).button, &QPushButton::clicked, this, &Form1::openSetup);
+}
+
+void Form1::load(const std::function<void()>& closeSplash) {
+    connectTrayForms();
+    PlayStats();
+    state_.RecMode = 0;
+    state_.playlistList.currentIndex = -1;
+    state_.folderList.currentIndex = -1;
+    form4_ = new Form4(state_.settings, Form4::LoadFrom::NoValuesYet, this);
+    connect(form4_, &QDialog::finished, this, &Form1::setupDialogUnloaded);
+
+    move(0, 0);
+    state_.settings = Settings{};
+    form3_->setBoxesFromVariables();
+    form4_->setPlayerLocation(state_.settings.EXENAME);
+
+    QFile file(QString::fromLatin1(SettingsFileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        closeSplash();
+        showMessage(QStringLiteral("Tumblemix2.ini not found.  Commencing with Setup."),
+                    QStringLiteral("Yikes!"));
+        SetWindowTopmost(this, 0);
+        form4_->exec();
+    } else {
+        readSettingsFile(file.readAll());
+        file.close();
+        RefreshList2();
+        show();
+        activateWindow();
+    }
+    SetTop();
+    PlayStats();
+    state_.PlayerState = 0;
+    show();
+    closeSplash();
+    Timer1->start();
+}
+
+void Form1::readSettingsFile(const QByteArray& contents) {
+    const SettingsFileRead read = parseSettingsFile(contents);
+    Settings& s = state_.settings;
+    if (read.playerPath) {
+        form4_->setPlayerLocation(*read.playerPath);
+        s.EXENAME = form4_->playerLocation();
+    }
+    double* const options[] = {&s.RememberOldList, &s.AutoMinimize, &s.AutoClear,
+                               &s.HidePaths,       &s.DosLists,     &s.AlwaysOnTop,
+                               &s.PlayerIcon};
+    for (size_t i = 0; i < 7; ++i) {
+        if (const auto value = read.options[i]) {
+            setCheckValue(form4_->check(static_cast<int>(i) + 1), *value);
+            *options[i] = *value;
+        }
+    }
+    QPoint position = pos();
+    if (read.windowTop && isUsableWindowPosition(*read.windowTop))
+        position.setY(twipsToPixels(static_cast<int>(*read.windowTop)));
+    if (read.windowLeft && isUsableWindowPosition(*read.windowLeft))
+        position.setX(twipsToPixels(static_cast<int>(*read.windowLeft)));
+    move(position);
+    double* const shows[] = {&s.Show1, &s.Show2, &s.Show3, &s.Show4, &s.Show5};
+    for (size_t i = 0; i < 5; ++i) {
+        if (const auto value = read.show[i])
+            *shows[i] = *value;
+    }
+    form3_->setBoxesFromVariables();
+    // A last folder that is gone leaves the selector where it is.
+    if (read.lastPath)
+        Dir1->setPath(*read.lastPath);
+
+    for (const QString& path : read.playlistPaths) {
+        if (state_.playlist.isFull())
+            break;
+        if (isRestorableSongPath(path))
+            state_.playlist.append(PlaylistRow{.path = path});
+    }
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    unload();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void Form1::unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    Timer1->stop();
+    if (!isMinimized()) {
+        state_.settings.GoodTop = pixelsToTwips(frameGeometry().top());
+        state_.settings.GoodLeft = pixelsToTwips(frameGeometry().left());
+    }
+
+    Form4& setup = setupDialog();
+    const Settings& s = state_.settings;
+    SettingsFileValues values;
+    values.playerPath = s.EXENAME;
+    for (size_t i = 0; i < 7; ++i)
+        values.options[i] = checkValue(setup.check(static_cast<int>(i) + 1));
+    values.windowTop = s.GoodTop.value_or(pixelsToTwips(frameGeometry().top()));
+    values.windowLeft = s.GoodLeft.value_or(pixelsToTwips(frameGeometry().left()));
+    values.show = {s.Show1, s.Show2, s.Show3, s.Show4, s.Show5};
+    values.lastPath = Dir1->path();
+    if (checkValue(setup.check(1)) == 1) {
+        for (const PlaylistRow& row : state_.playlist.rows())
+            values.playlistPaths.append(row.path);
+    }
+    if (!writeSettingsFile(QString::fromLatin1(SettingsFileName), values))
+        showMessage(QStringLiteral("The current playlist could not be stored as specified."),
+                    QStringLiteral("Uh-oh..."));
+
+    removeTrayIcons();
+    showPlayerWindowNormally();
+}
+
+void Form1::recordWindowPosition() {
+    if (isMinimized() || !isVisible())
+        return;
+    state_.settings.GoodTop = pixelsToTwips(frameGeometry().top());
+    state_.settings.GoodLeft = pixelsToTwips(frameGeometry().left());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            showMinimized();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::RefreshList2() {
+    tm2::RefreshList2(state_, *this, displaySwitches());
+    showPlaylist();
+}
+
+void Form1::RefreshCount() {
+    tm2::RefreshCount(state_.playlist);
+    showPlaylist();
+}
+
+void Form1::PlayStats() { tm2::PlayStats(state_, *this); }
+
+void Form1::BasicStats() { tm2::BasicStats(state_, *this); }
+
+void Form1::FlatButtons() {
+    for (auto& [number, button] : flatButtons_)
+        button.hideButton();
+}
+
+void Form1::SetTop() { SetWindowTopmost(this, isOn(state_.settings.AlwaysOnTop) ? -1 : 0); }
+
+DisplaySwitches Form1::displaySwitches() const { return form3_->switches(); }
+
+Form4& Form1::setupDialog() {
+    if (!form4_) {
+        form4_ = new Form4(state_.settings, Form4::LoadFrom::Variables, this);
+        connect(form4_, &QDialog::finished, this, &Form1::setupDialogUnloaded);
+    }
+    return *form4_;
+}
+
+void Form1::setupDialogUnloaded() {
+    form4_->deleteLater();
+    form4_ = nullptr;
+    setEnabled(true);
+    show();
+    SetTop();
+}
+
+void Form1::showPlaylist() {
+    QStringList lines;
+    lines.reserve(state_.playlist.count());
+    for (const PlaylistRow& row : state_.playlist.rows())
+        lines.append(row.line);
+    List1->setLines(lines);
+    List1->setSelection(state_.playlistList);
+}
+
+void Form1::openOptions() {
+    SetWindowTopmost(this, 0);
+    form3_->exec();
+    form3_->setBoxesFromVariables();
+}
+
+void Form1::openSetup() {
+    SetWindowTopmost(this, 0);
+    Form4& setup = setupDialog();
+    setup.setPlayerLocation(state_.settings.EXENAME);
+    setup.exec();
+}
+
+void Form1::setStatus(const QString& text) {
+    Label9->setText(text);
+    Label9->repaint();
+    progressPaint_.restart();
+}
+
+void Form1::showProgress(const QString& text) {
+    // Painting every progress text would cost more than the work it reports.
+    if (progressPaint_.isValid() && progressPaint_.elapsed() < 50)
+        return;
+    setStatus(text);
+}
+
+void Form1::setPlaylistStatus(const QString& text) { Label4->setText(text); }
+
+void Form1::showMessage(const QString& text, const QString& title) { showExclamation(this, text, title); }
+
+} // namespace tm2

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "core/Host.h"
+#include "playlist/DisplayLine.h"
+#include "ui/FlatButton.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QTimer;
+
+namespace tm2 {
+
+class DriveList;
+class FolderTree;
+class FileList;
+class Form3;
+class Form4;
+class HoverRules;
+class SongListView;
+
+// The main window. It owns the state every command works on, shows the two
+// tables in its lists and runs start-up and shut-down.
+class Form1 : public QWidget, public Host {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Start-up: start values, settings file (or the first-run setup),
+    // restored playlist, window order. `closeSplash` is called where the
+    // splash window has to go.
+    void load(const std::function<void()>& closeSplash);
+
+    AppState& state() { return state_; }
+
+    // Public procedures.
+    void RefreshList2();
+    void RefreshCount();
+    void PlayStats();
+    void BasicStats();
+    void FlatButtons();
+    void SetTop();
+
+    // The display switches as the display options' check boxes hold them.
+    DisplaySwitches displaySwitches() const;
+
+    // The setup dialog, loaded anew from the variables when it is not loaded.
+    Form4& setupDialog();
+    Form3& displayOptionsDialog() { return *form3_; }
+
+    // Host
+    void setStatus(const QString& text) override;
+    void showProgress(const QString& text) override;
+    void setPlaylistStatus(const QString& text) override;
+    void showMessage(const QString& text, const QString& title) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildFileSelector();
+    void buildPlaylistFrame();
+    void buildFlatButtons();
+    void wireHoverRules();
+    void wireCommands();
+
+    void readSettingsFile(const QByteArray& contents);
+    void unload();
+    void recordWindowPosition();
+
+    // Shows the playlist's display lines with the table's selection.
+    void showPlaylist();
+    void openOptions();
+    void openSetup();
+    void setupDialogUnloaded();
+
+    // Steps of start-up and shut-down that the tray icons and the player's
+    // window take part in.
+    void connectTrayForms() {}
+    void removeTrayIcons() {}
+    void showPlayerWindowNormally() {}
+
+    AppState state_;
+
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    DriveList* Drive1 = nullptr;
+    FolderTree* Dir1 = nullptr;
+    FileList* File1 = nullptr;
+    SongListView* List1 = nullptr;
+    SongListView* List2 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label4 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // The 25 flat buttons, by their button's control number.
+    std::vector<std::pair<int, FlatButton>> flatButtons_;
+    FlatButton& flat(int commandNumber);
+
+    HoverRules* hover_ = nullptr;
+    Form3* form3_ = nullptr;
+    Form4* form4_ = nullptr;
+    QElapsedTimer progressPaint_;
+    bool unloaded_ = false;
+};
+
+} // namespace tm2

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace tm2 {
+
+// The splash window: it stands while the main window loads.
+class Form7 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form7(QWidget* parent = nullptr);
+
+    // Centres and shows the window and lets it paint once.
+    void present();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* picture_;
+    QLabel* caption_;
+};
+
+} // namespace tm2

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/ListSelection.h"
+
+#include <QListView>
+#include <QStringList>
+
+class QStringListModel;
+
+namespace tm2 {
+
+// A visible song list: one text a row, extended multiple selection. It
+// reports the mouse, key and focus events the statistics follow, after the
+// list has handled them, so the selection they read is the new one.
+class SongListView : public QListView {
+    Q_OBJECT
+public:
+    explicit SongListView(QWidget* parent = nullptr);
+
+    // Replaces every row in one call; no row is selected afterwards.
+    void setLines(const QStringList& lines);
+    QStringList lines() const;
+    int rowCount() const;
+
+    // The list's selection and current row, and the reverse.
+    ListSelection selection() const;
+    void setSelection(const ListSelection& selection);
+
+Q_SIGNALS:
+    void userEvent(QEvent::Type type, Qt::MouseButton button);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QStringListModel* model_;
+};
+
+} // namespace tm2

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+
+namespace tm2 {
+
+// The product's picture, drawn at the size asked for: the splash window
+// and the tray icon use it.
+QPixmap splashPicture(const QSize& size);
+
+} // namespace tm2
