@@ -1,3 +1,4 @@
+#include "platform/TerminationRequests.h"
 #include "ui/Form1.h"
 #include "ui/Form7.h"
 
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     tm2::Form7 splash;
     splash.present();
     tm2::Form1 mainWindow;
+    tm2::TerminationRequests termination;
+    QObject::connect(&termination, &tm2::TerminationRequests::requested, &mainWindow,
+                     &QWidget::close);
     mainWindow.load([&splash] { splash.close(); });
     return app.exec();
 }

@@ -127,7 +127,9 @@ QByteArray settingsFileText(const SettingsFileValues& v) {
 
 bool writeSettingsFile(const QString& fileName, const SettingsFileValues& values) {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered QSaveFile commits even when flushing its buffer
+    // failed, which would replace the old file with a cut one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray text = settingsFileText(values);
     if (file.write(text) != text.size()) {

@@ -16,28 +16,28 @@ QString storedText(const QString& text);
 // One playlist entry; `path` is the master column, every other column is
 // derived from it by the rebuild.
 struct PlaylistRow {
-    QString path;
-    QString title;
-    QString artist;
-    QString album;
-    QString year;
-    QString genre;
-    QString time;
-    QString comment;
-    QString line; // the visible display line
+    QString path{};
+    QString title{};
+    QString artist{};
+    QString album{};
+    QString year{};
+    QString genre{};
+    QString time{};
+    QString comment{};
+    QString line{}; // the visible display line
 };
 
 // One entry of the selector's current folder, in the order of its file list.
 struct FolderRow {
-    QString line; // the visible display line
-    QString title;
-    QString artist;
-    QString album;
-    QString year;
-    QString comment;
-    QString genreCode;
-    QString time;
-    QString shownLine; // the row's short name
+    QString line{}; // the visible display line
+    QString title{};
+    QString artist{};
+    QString album{};
+    QString year{};
+    QString comment{};
+    QString genreCode{};
+    QString time{};
+    QString shownLine{}; // the row's short name
 };
 
 void applyStorageRule(PlaylistRow& row);
