@@ -28,11 +28,11 @@ public:
 
 // The texts of a tag block, padded to their widths with `pad`.
 struct TagFields {
-    QByteArray title;
-    QByteArray artist;
-    QByteArray album;
-    QByteArray year;
-    QByteArray comment;
+    QByteArray title{};
+    QByteArray artist{};
+    QByteArray album{};
+    QByteArray year{};
+    QByteArray comment{};
     int genre = 0;
     char pad = ' ';
 };

@@ -1,0 +1,282 @@
+#include "support/Fixtures.h"
+#include "ui/Form1.h"
+#include "ui/Form3.h"
+#include "ui/Form4.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace tm2;
+using namespace tm2::test;
+
+namespace {
+
+QByteArray settingsText(const QStringList& songs, const QByteArray& displaySwitches = "1 1 1 1 1") {
+    const QList<QByteArray> show = displaySwitches.split(' ');
+    QByteArray text = "[Winplay3]\r\nPath = /usr/bin/player\r\n \r\n[Options]\r\nRemember List = 1\r\n"
+                      "Auto Minimize = 0\r\nAuto Clear = 0\r\nHide Paths = 0\r\nDos Lists = 0\r\n"
+                      "Always On Top = 0\r\nPlayer Icon = 1\r\n \r\n[Window position]\r\n"
+                      "Window Top = 300\r\nWindow Left = 450\r\n \r\n[Display Options]\r\n";
+    text += "Artist = " + show[0] + "\r\nYear = " + show[1] + "\r\nAlbum = " + show[2] +
+            "\r\nGenre = " + show[3] + "\r\nTime = " + show[4] + "\r\n";
+    text += " \r\n[Last Path]\r\nLast Path = /\r\n \r\n[Last Playlist]\r\n";
+    for (const QString& song : songs)
+        text += QFile::encodeName(song) + "\r\n";
+    return text;
+}
+
+template <class T = QWidget> T* child(QWidget* parent, const char* name) {
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+// Runs `action` on the modal dialog as soon as it is up.
+void whenModal(std::function<void(QWidget*)> action) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            action(modal);
+        }
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    QStringList messages_;
+    QString songA_;
+    QString songB_;
+
+    std::unique_ptr<Form1> loadWith(const QByteArray& settings) {
+        writeFile(dir_.filePath(QStringLiteral("tumblemix2.ini")), settings);
+        auto window = std::make_unique<Form1>();
+        window->load([] {});
+        return window;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QDir::setCurrent(dir_.path());
+        setMessageInterceptor([this](const QString& text, const QString& title) {
+            messages_.append(title + QLatin1Char('|') + text);
+        });
+        songA_ = dir_.filePath(QStringLiteral("a.mp3"));
+        songB_ = dir_.filePath(QStringLiteral("b.mp3"));
+        writeFile(songA_, songBytes(2'000'000, 144, 0xFB,
+                                    TagFields{.title = "Alpha", .artist = "Ann", .album = "One",
+                                              .year = "1999", .genre = 17}));
+        writeFile(songB_, songBytes(1'000'000));
+    }
+    void init() { messages_.clear(); }
+
+    void firstRunGoesThroughSetup() {
+        QFile::remove(dir_.filePath(QStringLiteral("tumblemix2.ini")));
+        QStringList order;
+        QStringList boxesDuringSetup;
+        QString locationDuringSetup;
+        setMessageInterceptor([&](const QString& text, const QString& title) {
+            order.append(QStringLiteral("message ") + title + QLatin1Char('|') + text);
+        });
+        whenModal([&](QWidget* setup) {
+            QCOMPARE(setup->objectName(), QStringLiteral("Form4"));
+            for (int i = 1; i <= 7; ++i)
+                boxesDuringSetup.append(
+                    child<QCheckBox>(setup, qPrintable(QStringLiteral("Check%1").arg(i)))->isChecked()
+                        ? QStringLiteral("1")
+                        : QStringLiteral("0"));
+            locationDuringSetup = child<QLineEdit>(setup, "Text1")->text();
+            child<QPushButton>(setup, "Command1")->click(); // Cancel
+        });
+        Form1 window;
+        window.load([&] { order.append(QStringLiteral("splash closed")); });
+        setMessageInterceptor([this](const QString& text, const QString& title) {
+            messages_.append(title + QLatin1Char('|') + text);
+        });
+
+        QCOMPARE(order.value(0), QStringLiteral("splash closed"));
+        QCOMPARE(order.value(1),
+                 QStringLiteral("message Yikes!|Tumblemix2.ini not found.  Commencing with Setup."));
+        QCOMPARE(boxesDuringSetup.join(QString()), QStringLiteral("0000000"));
+        QCOMPARE(locationDuringSetup, QStringLiteral("/winplay3.exe"));
+        QVERIFY(window.isVisible());
+        QVERIFY(window.isEnabled());
+        QCOMPARE(window.pos(), QPoint(0, 0));
+        QCOMPARE(window.state().playlist.count(), 0);
+        QCOMPARE(child<QLabel>(&window, "Label4")->text(),
+                 QStringLiteral(" 0 files total. Total Time : 00:00:00"));
+        // Loaded anew after Cancel, the setup dialog shows the start values.
+        QVERIFY(window.setupDialog().check(7)->isChecked());
+        QVERIFY(!window.setupDialog().check(1)->isChecked());
+        const DisplaySwitches shown = window.displaySwitches();
+        QVERIFY(shown.artist && shown.album && shown.year && shown.genre && shown.time);
+    }
+
+    void restoresAndRescansThePlaylist() {
+        auto window = loadWith(settingsText({songA_, songB_, songA_}, "1 0 1 1 0"));
+        QCOMPARE(window->pos(), QPoint(twipsToPixels(450), twipsToPixels(300)));
+        auto* list = child<QListView>(window.get(), "List1");
+        QCOMPARE(list->model()->rowCount(), 3);
+        QCOMPARE(list->model()->index(0, 0).data().toString(),
+                 QStringLiteral(" 1. Alpha -by- Ann [1999] [Rock] "));
+        QCOMPARE(list->model()->index(1, 0).data().toString(),
+                 QStringLiteral(" 2. ") + songB_ + QStringLiteral(" [Unknown] "));
+        QCOMPARE(child<QLabel>(window.get(), "Label9")->text(), QStringLiteral("Ready..."));
+        QCOMPARE(child<QLabel>(window.get(), "Label4")->text(),
+                 QStringLiteral(" 3 files total. Total Time : 00:05:12"));
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void listEventsUpdateThePlaylistFigures() {
+        auto window = loadWith(settingsText({songA_, songB_, songA_}));
+        auto* list = child<QListView>(window.get(), "List1");
+        const QRect second = list->visualRect(list->model()->index(1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(child<QLabel>(window.get(), "Label4")->text(),
+                 QStringLiteral(" 3 files total. Total Time : 00:05:12. 1 file selected. "
+                                "Total Time : 00:01:02"));
+        QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(child<QLabel>(window.get(), "Label4")->text(),
+                 QStringLiteral(" 3 files total. Total Time : 00:05:12. 2 files selected. "
+                                "Total Time : 00:03:07"));
+    }
+
+    void controlsStandAtTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("Frame1") << QStringLiteral("Frame1") << QRect(0, 0, 8415, 3015);
+        QTest::newRow("Drive1") << QStringLiteral("Drive1") << QRect(120, 240, 3375, 315);
+        QTest::newRow("Dir1") << QStringLiteral("Dir1") << QRect(120, 600, 3375, 2280);
+        QTest::newRow("List2") << QStringLiteral("List2") << QRect(3600, 240, 4695, 2010);
+        QTest::newRow("Label9") << QStringLiteral("Label9") << QRect(3600, 2640, 4695, 255);
+        QTest::newRow("Frame2") << QStringLiteral("Frame2") << QRect(0, 3000, 8415, 3495);
+        QTest::newRow("List1") << QStringLiteral("List1") << QRect(120, 480, 8175, 2205);
+        QTest::newRow("Label4") << QStringLiteral("Label4") << QRect(120, 3120, 8175, 255);
+        QTest::newRow("Special") << QStringLiteral("Label5") << QRect(4440, 2280, 855, 255);
+        QTest::newRow("Reverse") << QStringLiteral("Command26") << QRect(7080, 240, 1215, 255);
+        QTest::newRow("Down") << QStringLiteral("Command11") << QRect(7560, 2760, 735, 255);
+    }
+    void controlsStandAtTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        Form1 window;
+        QWidget* control = window.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+
+    void windowFacts() {
+        Form1 window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Orvanel Tumblemix 2.00 - Beta 5"));
+        QCOMPARE(window.size(), twipsSize(8415, 6555));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window.findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^Command\\d+$"))).size(), 25);
+        for (QPushButton* button : window.findChildren<QPushButton*>())
+            QVERIFY2(button->isHidden(), qPrintable(button->objectName()));
+        QCOMPARE(child<QLabel>(&window, "Label25")->text(), QStringLiteral("Tumblemix"));
+        QCOMPARE(child<QLabel>(&window, "Label4")->text(), QStringLiteral("No songs in playlist"));
+    }
+
+    // Each label shows its own button and hides exactly the ones listed.
+    void hoverRules_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("shows");
+        QTest::addColumn<QList<int>>("hides");
+        QTest::newRow(">>") << QStringLiteral("Label2") << 14 << QList<int>{15, 19};
+        QTest::newRow("Special") << QStringLiteral("Label5") << 19 << QList<int>{14, 15, 16};
+        QTest::newRow("Edit Tag") << QStringLiteral("Label7") << 16 << QList<int>{19, 20, 21, 18};
+        QTest::newRow("?") << QStringLiteral("Label10") << 18 << QList<int>{16, 20, 21};
+        QTest::newRow("Title") << QStringLiteral("Label12") << 1 << QList<int>{2, 3, 4, 5, 6};
+        QTest::newRow("Time") << QStringLiteral("Label17") << 6 << QList<int>{1, 2, 3, 4, 5, 26};
+        QTest::newRow("Reverse") << QStringLiteral("Label29") << 26 << QList<int>{3, 4, 5, 6};
+        QTest::newRow("Save") << QStringLiteral("Label22") << 25
+                              << QList<int>{7, 8, 9, 12, 23, 24, 22, 17, 10, 11};
+    }
+    void hoverRules() {
+        QFETCH(QString, label);
+        QFETCH(int, shows);
+        QFETCH(QList<int>, hides);
+        Form1 window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto buttons = window.findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^Command\\d+$")));
+        for (QPushButton* button : buttons)
+            button->setVisible(button->objectName() != QStringLiteral("Command%1").arg(shows));
+        QTest::mouseMove(window.findChild<QLabel*>(label));
+        for (QPushButton* button : buttons) {
+            const int number = button->objectName().mid(7).toInt();
+            const bool expected = number == shows || !hides.contains(number);
+            QVERIFY2(button->isVisible() == expected, qPrintable(button->objectName()));
+        }
+    }
+
+    void movingOntoAListHidesEveryButton() {
+        Form1 window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseMove(child(&window, "Label13"));
+        QVERIFY(child(&window, "Command2")->isVisible());
+        QTest::mouseMove(child<QListView>(&window, "List1")->viewport());
+        for (QPushButton* button : window.findChildren<QPushButton*>())
+            QVERIFY2(button->isHidden(), qPrintable(button->objectName()));
+        QVERIFY(child(&window, "Label13")->isVisible());
+    }
+
+    void escapeMinimises() {
+        auto window = loadWith(settingsText({songA_}));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* list = child<QListView>(window.get(), "List1");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(window->isMinimized());
+    }
+
+    void displayOptionsRebuildThePlaylist() {
+        auto window = loadWith(settingsText({songA_}));
+        whenModal([](QWidget* options) {
+            child<QCheckBox>(options, "Check2")->click(); // Artist off
+            child<QPushButton>(options, "Command1")->click(); // Okay
+        });
+        child<QPushButton>(window.get(), "Command12")->click();
+        QCOMPARE(window->state().settings.Show1, 0.0);
+        QCOMPARE(window->state().playlist.at(0).line,
+                 QStringLiteral(" 1. Alpha -from- One [1999] [Rock] ( 02:05 )"));
+    }
+
+    void setupOkayStoresTheLocation() {
+        auto window = loadWith(settingsText({songA_}));
+        whenModal([](QWidget* setup) {
+            child<QLineEdit>(setup, "Text1")->setText(QStringLiteral("/opt/no such/player"));
+            child<QCheckBox>(setup, "Check6")->click(); // Always on top
+            child<QPushButton>(setup, "Command19")->click(); // Okay
+        });
+        child<QPushButton>(window.get(), "Command21")->click();
+        QCOMPARE(window->state().settings.EXENAME, QStringLiteral("/opt/no such/player"));
+        QCOMPARE(window->state().settings.AlwaysOnTop, 1.0);
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window->isVisible());
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "tst_form1.moc"
