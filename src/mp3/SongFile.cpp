@@ -31,8 +31,9 @@ bool readAt(int fd, void* buffer, size_t size, off_t offset) {
 
 int openForReading(const QByteArray& name) {
     int fd;
+    // Non-blocking, so that a named pipe in a song's place cannot hang a scan.
     do {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }

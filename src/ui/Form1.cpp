@@ -42,19 +42,19 @@ struct FlatButtonPlace {
 };
 
 constexpr int SelectorRowTop = 2280;
-constexpr FlatButtonPlace SelectorRow[] = {
+constexpr FlatButtonPlace SelectorButtonRow[] = {
     {14, 2, ">>", 3600, 495},      {15, 3, "!", 4080, 375},        {19, 5, "Special", 4440, 855},
     {16, 7, "Edit Tag", 5280, 975}, {20, 8, "Refresh", 6240, 975}, {21, 11, "Setup", 7200, 855},
     {18, 10, "?", 8040, 255},
 };
 constexpr int SortRowTop = 240;
-constexpr FlatButtonPlace SortRow[] = {
+constexpr FlatButtonPlace SortButtonRow[] = {
     {1, 12, "Title", 720, 1095},  {2, 13, "Artist", 1800, 1095}, {3, 14, "Album", 2880, 1095},
     {4, 15, "Year", 3960, 1095},  {5, 16, "Genre", 5040, 975},   {6, 17, "Time", 6000, 1095},
     {26, 29, "Reverse", 7080, 1215},
 };
 constexpr int PlaylistRowTop = 2760;
-constexpr FlatButtonPlace PlaylistRow[] = {
+constexpr FlatButtonPlace PlaylistButtonRow[] = {
     {7, 18, "<<", 120, 495},        {8, 19, "!", 600, 375},       {9, 20, "Clear", 960, 615},
     {12, 21, "Options", 1680, 855}, {25, 22, "Save", 2640, 615},  {23, 23, "Single", 3360, 855},
     {24, 24, "Play", 4200, 735},    {22, 25, "Tumblemix", 4920, 1095},
@@ -176,9 +176,9 @@ void Form1::buildFlatButtons() {
                                    place.width, FlatButtonHeight));
         }
     };
-    addRow(Frame1, SelectorRowTop, SelectorRow);
-    addRow(Frame2, SortRowTop, SortRow);
-    addRow(Frame2, PlaylistRowTop, PlaylistRow);
+    addRow(Frame1, SelectorRowTop, SelectorButtonRow);
+    addRow(Frame2, SortRowTop, SortButtonRow);
+    addRow(Frame2, PlaylistRowTop, PlaylistButtonRow);
 }
 
 FlatButton& Form1::flat(int commandNumber) {
@@ -198,9 +198,9 @@ void Form1::wireHoverRules() {
                 flat(hidden).hideButton();
         });
     }
-    for (const FlatButtonPlace& place : PlaylistRow) {
+    for (const FlatButtonPlace& place : PlaylistButtonRow) {
         hover_->onHover(flat(place.command).label, [this, shown = place.command] {
-            for (const FlatButtonPlace& other : PlaylistRow) {
+            for (const FlatButtonPlace& other : PlaylistButtonRow) {
                 if (other.command != shown)
                     flat(other.command).hideButton();
             }

@@ -1,6 +1,9 @@
 #include "ui/HoverRules.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
 #include <QEvent>
 #include <QWidget>
 
@@ -18,7 +21,17 @@ void HoverRules::onHover(QWidget* widget, std::function<void()> action) {
 }
 
 bool HoverRules::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+    QPointF pointer;
+    if (event->type() == QEvent::MouseMove)
+        pointer = static_cast<QMouseEvent*>(event)->globalPosition();
+    else if (event->type() == QEvent::Enter)
+        pointer = static_cast<QEnterEvent*>(event)->globalPosition();
+    else
+        return QObject::eventFilter(watched, event);
+
+    // Moves a child ignores travel on to its parents, and entering a child
+    // enters its parents too; only the widget right under the pointer counts.
+    if (QApplication::widgetAt(pointer.toPoint()) == watched) {
         if (auto it = actions_.find(watched); it != actions_.end())
             it->second();
     }

@@ -2,6 +2,7 @@
 
 #include "core/ListSelection.h"
 
+#include <QEvent>
 #include <QListView>
 #include <QStringList>
 

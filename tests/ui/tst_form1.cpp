@@ -24,10 +24,11 @@ namespace {
 
 QByteArray settingsText(const QStringList& songs, const QByteArray& displaySwitches = "1 1 1 1 1") {
     const QList<QByteArray> show = displaySwitches.split(' ');
-    QByteArray text = "[Winplay3]\r\nPath = /usr/bin/player\r\n \r\n[Options]\r\nRemember List = 1\r\n"
-                      "Auto Minimize = 0\r\nAuto Clear = 0\r\nHide Paths = 0\r\nDos Lists = 0\r\n"
-                      "Always On Top = 0\r\nPlayer Icon = 1\r\n \r\n[Window position]\r\n"
-                      "Window Top = 300\r\nWindow Left = 450\r\n \r\n[Display Options]\r\n";
+    QByteArray text =
+        "[Winplay3]\r\nPath = /usr/bin/player\r\n \r\n[Options]\r\nRemember List = 1\r\n"
+        "Auto Minimize = 0\r\nAuto Clear = 0\r\nHide Paths = 0\r\nDos Lists = 0\r\n"
+        "Always On Top = 0\r\nPlayer Icon = 1\r\n \r\n[Window position]\r\n"
+        "Window Top = 300\r\nWindow Left = 450\r\n \r\n[Display Options]\r\n";
     text += "Artist = " + show[0] + "\r\nYear = " + show[1] + "\r\nAlbum = " + show[2] +
             "\r\nGenre = " + show[3] + "\r\nTime = " + show[4] + "\r\n";
     text += " \r\n[Last Path]\r\nLast Path = /\r\n \r\n[Last Playlist]\r\n";
@@ -41,6 +42,17 @@ template <class T = QWidget> T* child(QWidget* parent, const char* name) {
     if (!found)
         qFatal("no control %s", name);
     return found;
+}
+
+// The main window's own 25 buttons, not those of its dialogs.
+QList<QPushButton*> mainButtons(QWidget* window) {
+    QList<QPushButton*> buttons;
+    for (QPushButton* button :
+         window->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^Command\\d+$")))) {
+        if (button->window() == window)
+            buttons.append(button);
+    }
+    return buttons;
 }
 
 // Runs `action` on the modal dialog as soon as it is up.
@@ -83,8 +95,11 @@ private Q_SLOTS:
         songA_ = dir_.filePath(QStringLiteral("a.mp3"));
         songB_ = dir_.filePath(QStringLiteral("b.mp3"));
         writeFile(songA_, songBytes(2'000'000, 144, 0xFB,
-                                    TagFields{.title = "Alpha", .artist = "Ann", .album = "One",
-                                              .year = "1999", .genre = 17}));
+                                    TagFields{.title = "Alpha",
+                                              .artist = "Ann",
+                                              .album = "One",
+                                              .year = "1999",
+                                              .genre = 17}));
         writeFile(songB_, songBytes(1'000'000));
     }
     void init() { messages_.clear(); }
@@ -101,7 +116,8 @@ private Q_SLOTS:
             QCOMPARE(setup->objectName(), QStringLiteral("Form4"));
             for (int i = 1; i <= 7; ++i)
                 boxesDuringSetup.append(
-                    child<QCheckBox>(setup, qPrintable(QStringLiteral("Check%1").arg(i)))->isChecked()
+                    child<QCheckBox>(setup, qPrintable(QStringLiteral("Check%1").arg(i)))
+                            ->isChecked()
                         ? QStringLiteral("1")
                         : QStringLiteral("0"));
             locationDuringSetup = child<QLineEdit>(setup, "Text1")->text();
@@ -114,8 +130,9 @@ private Q_SLOTS:
         });
 
         QCOMPARE(order.value(0), QStringLiteral("splash closed"));
-        QCOMPARE(order.value(1),
-                 QStringLiteral("message Yikes!|Tumblemix2.ini not found.  Commencing with Setup."));
+        QCOMPARE(
+            order.value(1),
+            QStringLiteral("message Yikes!|Tumblemix2.ini not found.  Commencing with Setup."));
         QCOMPARE(boxesDuringSetup.join(QString()), QStringLiteral("0000000"));
         QCOMPARE(locationDuringSetup, QStringLiteral("/winplay3.exe"));
         QVERIFY(window.isVisible());
@@ -181,7 +198,8 @@ private Q_SLOTS:
         Form1 window;
         QWidget* control = window.findChild<QWidget*>(name);
         QVERIFY(control);
-        QCOMPARE(control->geometry(), twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+        QCOMPARE(control->geometry(),
+                 twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     }
 
     void windowFacts() {
@@ -190,8 +208,8 @@ private Q_SLOTS:
         QCOMPARE(window.size(), twipsSize(8415, 6555));
         QCOMPARE(window.minimumSize(), window.maximumSize());
         QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(window.findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^Command\\d+$"))).size(), 25);
-        for (QPushButton* button : window.findChildren<QPushButton*>())
+        QCOMPARE(mainButtons(&window).size(), 25);
+        for (QPushButton* button : mainButtons(&window))
             QVERIFY2(button->isHidden(), qPrintable(button->objectName()));
         QCOMPARE(child<QLabel>(&window, "Label25")->text(), QStringLiteral("Tumblemix"));
         QCOMPARE(child<QLabel>(&window, "Label4")->text(), QStringLiteral("No songs in playlist"));
@@ -219,7 +237,7 @@ private Q_SLOTS:
         Form1 window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const auto buttons = window.findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^Command\\d+$")));
+        const auto buttons = mainButtons(&window);
         for (QPushButton* button : buttons)
             button->setVisible(button->objectName() != QStringLiteral("Command%1").arg(shows));
         QTest::mouseMove(window.findChild<QLabel*>(label));
@@ -237,7 +255,7 @@ private Q_SLOTS:
         QTest::mouseMove(child(&window, "Label13"));
         QVERIFY(child(&window, "Command2")->isVisible());
         QTest::mouseMove(child<QListView>(&window, "List1")->viewport());
-        for (QPushButton* button : window.findChildren<QPushButton*>())
+        for (QPushButton* button : mainButtons(&window))
             QVERIFY2(button->isHidden(), qPrintable(button->objectName()));
         QVERIFY(child(&window, "Label13")->isVisible());
     }
@@ -254,7 +272,7 @@ private Q_SLOTS:
     void displayOptionsRebuildThePlaylist() {
         auto window = loadWith(settingsText({songA_}));
         whenModal([](QWidget* options) {
-            child<QCheckBox>(options, "Check2")->click(); // Artist off
+            child<QCheckBox>(options, "Check2")->click();     // Artist off
             child<QPushButton>(options, "Command1")->click(); // Okay
         });
         child<QPushButton>(window.get(), "Command12")->click();
@@ -267,7 +285,7 @@ private Q_SLOTS:
         auto window = loadWith(settingsText({songA_}));
         whenModal([](QWidget* setup) {
             child<QLineEdit>(setup, "Text1")->setText(QStringLiteral("/opt/no such/player"));
-            child<QCheckBox>(setup, "Check6")->click(); // Always on top
+            child<QCheckBox>(setup, "Check6")->click();      // Always on top
             child<QPushButton>(setup, "Command19")->click(); // Okay
         });
         child<QPushButton>(window.get(), "Command21")->click();
