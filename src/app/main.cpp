@@ -1,16 +1,14 @@
 #include "platform/TerminationRequests.h"
+#include "ui/AppLook.h"
 #include "ui/Form1.h"
 #include "ui/Form7.h"
 
 #include <QApplication>
-#include <QFont>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tumblemix 2"));
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    tm2::applyAppLook(app);
     // The main window ends the program itself; its dialogs closing must not.
     app.setQuitOnLastWindowClosed(false);
 
