@@ -281,6 +281,30 @@ private Q_SLOTS:
                  QStringLiteral(" 1. Alpha -from- One [1999] [Rock] ( 02:05 )"));
     }
 
+    void failedSaveIsReportedAndKeepsNothingHalfWritten() {
+        auto window = loadWith(settingsText({songA_}));
+        // A folder in the file's place makes the write fail.
+        const QString ini = dir_.filePath(QStringLiteral("tumblemix2.ini"));
+        QVERIFY(QFile::remove(ini));
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("tumblemix2.ini")));
+        window->close();
+        QDir(dir_.path()).rmdir(QStringLiteral("tumblemix2.ini"));
+        QCOMPARE(messages_,
+                 QStringList{QStringLiteral("Uh-oh...|The current playlist could not be stored as specified.")});
+    }
+
+    void closingWhileMinimisedSavesThePositionTheTimerSaw() {
+        auto window = loadWith(settingsText({songA_}));
+        window->move(twipsToPixels(1500), twipsToPixels(750));
+        QTRY_COMPARE_WITH_TIMEOUT(window->state().settings.GoodLeft.value_or(-1), 1500.0, 3000);
+        window->showMinimized();
+        window->move(twipsToPixels(3000), twipsToPixels(3000));
+        window->close();
+        const QByteArray saved = readFile(dir_.filePath(QStringLiteral("tumblemix2.ini")));
+        QVERIFY(saved.contains("\r\nWindow Top = 750\r\nWindow Left = 1500\r\n"));
+        QVERIFY(saved.endsWith("[Last Playlist]\r\n" + QFile::encodeName(songA_) + "\r\n"));
+    }
+
     void setupOkayStoresTheLocation() {
         auto window = loadWith(settingsText({songA_}));
         whenModal([](QWidget* setup) {
