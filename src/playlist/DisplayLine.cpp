@@ -3,6 +3,9 @@
 #include "core/NumberText.h"
 #include "mp3/Genres.h"
 
+#include <algorithm>
+#include <array>
+
 namespace tm2 {
 
 DisplaySwitches displaySwitches(const Settings& settings) {
@@ -11,27 +14,42 @@ DisplaySwitches displaySwitches(const Settings& settings) {
 }
 
 QString untaggedName(const QString& path) {
-    const QString stem = path.left(qMax<qsizetype>(0, path.size() - 4));
+    const QStringView stem = QStringView(path).left(qMax<qsizetype>(0, path.size() - 4));
     // The search starts one character before the end, so a trailing "/"
     // is never the separator. lastIndexOf would read a start of -1 as "from
     // the end", hence the guard for stems of less than two characters.
-    const qsizetype slash =
-        stem.size() < 2 ? -1 : stem.lastIndexOf(QLatin1Char('/'), stem.size() - 2);
+    const qsizetype slash = stem.size() < 2 ? -1 : stem.lastIndexOf(u'/', stem.size() - 2);
     // A relative path from an imported playlist has no folder: the whole
     // stem is the name.
-    return slash < 0 ? stem : stem.mid(slash + 1);
+    return stem.mid(slash + 1).toString();
 }
 
 namespace {
 
-// Room for the literal pieces and the number prefix, so that the line is
-// allocated once.
-constexpr qsizetype LiteralRoom = 48;
+// The pieces of one display line, joined in a single allocation: a rebuild
+// makes one line per song, so the line costs one allocation and one copy.
+class LinePieces {
+public:
+    LinePieces& operator<<(QStringView piece) {
+        pieces_[count_++] = piece;
+        length_ += piece.size();
+        return *this;
+    }
+    QString joined() const {
+        QString line(length_, Qt::Uninitialized);
+        QChar* out = line.data();
+        for (int i = 0; i < count_; ++i) {
+            std::copy(pieces_[i].begin(), pieces_[i].end(), out);
+            out += pieces_[i].size();
+        }
+        return line;
+    }
 
-void appendTimePiece(QString& line, const QString& time, const DisplaySwitches& shown) {
-    if (shown.time)
-        line.append(QLatin1Char('(')).append(time).append(QLatin1String(" )"));
-}
+private:
+    std::array<QStringView, 20> pieces_;
+    int count_ = 0;
+    qsizetype length_ = 0;
+};
 
 } // namespace
 
@@ -40,48 +58,43 @@ PlaylistRow makePlaylistRow(const QString& path, const SongInfo& song, const Dis
     PlaylistRow row;
     row.path = path;
     row.time = song.time;
-    QString& line = row.line;
+    const QString numberPiece = numberText(number);
+    LinePieces line;
+    line << numberPiece << u". ";
 
-    if (!song.tag) {
+    if (song.tag) {
+        const Id3v1Tag& tag = *song.tag;
+        row.title = tag.title;
+        row.artist = tag.artist;
+        row.album = tag.album;
+        row.year = tag.year;
+        row.comment = tag.comment;
+        row.genre = genreName(tag.genre);
+        line << row.title << u" ";
+        if (shown.artist)
+            line << u"-by- " << row.artist << u" ";
+        if (shown.album)
+            line << u"-from- " << row.album << u" ";
+        if (shown.year)
+            line << u"[" << row.year << u"] ";
+        if (shown.genre)
+            line << u"[" << row.genre << u"] ";
+    } else {
         row.title = untaggedName(path);
         row.artist = QStringLiteral(" ");
         row.album = QStringLiteral(" ");
         row.year = QStringLiteral("19__");
         row.genre = QStringLiteral("Unknown");
         row.comment = QStringLiteral(" ");
-
-        const QString& shownName = hidePaths ? row.title : path;
-        line.reserve(shownName.size() + row.genre.size() + row.time.size() + LiteralRoom);
-        line.append(numberText(number)).append(QLatin1String(". "));
-        line.append(shownName).append(QLatin1Char(' '));
+        line << (hidePaths ? row.title : path) << u" ";
         if (shown.genre)
-            line.append(QLatin1String("[Unknown] "));
-        appendTimePiece(line, row.time, shown);
-        return row;
+            line << u"[Unknown] ";
     }
+    if (shown.time)
+        line << u"(" << row.time << u" )";
 
-    const Id3v1Tag& tag = *song.tag;
-    row.title = tag.title;
-    row.artist = tag.artist;
-    row.album = tag.album;
-    row.year = tag.year;
-    row.comment = tag.comment;
-    row.genre = genreName(tag.genre);
-
-    line.reserve(row.title.size() + row.artist.size() + row.album.size() + row.year.size() +
-                 row.genre.size() + row.time.size() + LiteralRoom);
-    line.append(numberText(number)).append(QLatin1String(". "));
-    line.append(row.title).append(QLatin1Char(' '));
-    if (shown.artist)
-        line.append(QLatin1String("-by- ")).append(row.artist).append(QLatin1Char(' '));
-    if (shown.album)
-        line.append(QLatin1String("-from- ")).append(row.album).append(QLatin1Char(' '));
-    if (shown.year)
-        line.append(QLatin1Char('[')).append(row.year).append(QLatin1String("] "));
-    if (shown.genre)
-        line.append(QLatin1Char('[')).append(row.genre).append(QLatin1String("] "));
-    appendTimePiece(line, row.time, shown);
-    // Texts with a NUL are cut there when the row is stored, the line too.
+    // A text with a NUL is cut there when the row is stored; so is the line.
+    row.line = line.joined();
     return row;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/NumberText.h"
 
-#include <utility>
+#include <charconv>
 
 namespace tm2 {
 
@@ -27,6 +27,24 @@ QString replacePrefix(QString prefix, const QString& line) {
     return prefix;
 }
 
+// Whether `line` starts with numberPrefix(number, rows), read without
+// building the prefix.
+bool hasPrefix(const QString& line, int number, int rows) {
+    const qsizetype blanks = leadingBlanks(number, rows) + 1;
+    qsizetype at = 0;
+    for (; at < blanks; ++at) {
+        if (at >= line.size() || line.at(at) != QLatin1Char(' '))
+            return false;
+    }
+    char digits[12];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    for (const char* digit = digits; digit != written.ptr; ++digit, ++at) {
+        if (at >= line.size() || line.at(at) != QLatin1Char(*digit))
+            return false;
+    }
+    return QStringView(line).mid(at).startsWith(QLatin1String(". "));
+}
+
 } // namespace
 
 QString numberPrefix(int number, int rows) {
@@ -43,12 +61,10 @@ void RefreshCount(PlaylistTable& playlist) {
     const int rows = playlist.count();
     for (int i = 0; i < rows; ++i) {
         const QString& line = playlist.at(i).line;
-        QString prefix = numberPrefix(i + 1, rows);
-        // A line that already starts with its prefix would come out the
-        // same; most lines after a rebuild do, so they are left alone.
-        if (line.startsWith(prefix))
-            continue;
-        playlist.setLine(i, replacePrefix(std::move(prefix), line));
+        // Most lines already carry their prefix (a rebuild writes the plain
+        // one, which is final for all but rows 1 to 99); they are left alone.
+        if (!hasPrefix(line, i + 1, rows))
+            playlist.setLine(i, renumberedLine(line, i + 1, rows));
     }
 }
 

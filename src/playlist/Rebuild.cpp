@@ -7,10 +7,26 @@
 
 namespace tm2 {
 
-QString scanningText(int i, int n, const QString& path) {
+namespace {
+
+int scanningPercent(int i, int n) {
     // Divide first, in double: row 29 of 100 gives 28, not 29.
-    const int percent = static_cast<int>(std::trunc((double(i + 1) / double(n)) * 100.0));
-    return QLatin1String(" Scanning ") + numberText(percent) + QLatin1String("% done. ") + path;
+    return static_cast<int>(std::trunc((double(i + 1) / double(n)) * 100.0));
+}
+
+QString scanningText(const QString& percentText, const QString& path) {
+    const QLatin1String scanning(" Scanning ");
+    const QLatin1String done("% done. ");
+    QString text;
+    text.reserve(scanning.size() + percentText.size() + done.size() + path.size());
+    text.append(scanning).append(percentText).append(done).append(path);
+    return text;
+}
+
+} // namespace
+
+QString scanningText(int i, int n, const QString& path) {
+    return scanningText(numberText(scanningPercent(i, n)), path);
 }
 
 void RefreshList2(AppState& state, Host& host, const DisplaySwitches& shown) {
@@ -23,9 +39,15 @@ void RefreshList2(AppState& state, Host& host, const DisplaySwitches& shown) {
     PlaylistTable rebuilt;
     rebuilt.reserve(n);
     BitratePass pass;
+    int percent = -1;
+    QString percentText; // written anew only when the percentage moves on
     for (int i = 0; i < n; ++i) {
         const QString& path = state.playlist.at(i).path;
-        host.showProgress(scanningText(i, n, path));
+        if (const int now = scanningPercent(i, n); now != percent) {
+            percent = now;
+            percentText = numberText(percent);
+        }
+        host.showProgress(scanningText(percentText, path));
         rebuilt.append(makePlaylistRow(path, scanSong(path, pass), shown, hidePaths, i + 1));
     }
     state.playlist = std::move(rebuilt);

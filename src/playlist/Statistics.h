@@ -1,8 +1,5 @@
 #pragma once
 
-// core/ListSelection.h uses size_t without including its header.
-#include <cstddef>
-
 #include "core/AppState.h"
 #include "core/Host.h"
 

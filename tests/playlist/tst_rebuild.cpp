@@ -1,0 +1,209 @@
+#include "playlist/Rebuild.h"
+#include "support/Fixtures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tm2;
+using namespace tm2::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr DisplaySwitches allOn{true, true, true, true, true};
+constexpr DisplaySwitches allOff{false, false, false, false, false};
+
+// A playlist whose rows hold only their paths and stale derived columns.
+void setPaths(AppState& state, const QStringList& paths) {
+    state.playlist.clear();
+    for (const QString& path : paths) {
+        PlaylistRow row;
+        row.path = path;
+        row.title = u"stale"_s;
+        row.time = u" 99:99"_s;
+        row.line = u" 7. stale"_s;
+        state.playlist.append(row);
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(tm2::DisplaySwitches)
+
+class TestRebuild : public QObject {
+    Q_OBJECT
+
+private:
+    QString writeSong(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    QString alpha;  // tagged, 5 seconds at 128 kbit/s
+    QString plain;  // untagged, 10 seconds
+    QString padded; // tagged, title padded with NULs
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        TagFields alphaTag{"Alpha", "Ann", "First", "2001", "note", 13, ' '};
+        alpha = writeSong(u"alpha.mp3"_s, songBytes(80000 - 128, 144, 0xFB, alphaTag));
+        plain = writeSong(u"Plain Song.mp3"_s, songBytes(160000));
+        TagFields paddedTag{"Hello", "Bob", "Second", "1999", "", 17, '\0'};
+        padded = writeSong(u"padded.mp3"_s, songBytes(80000 - 128, 144, 0xFB, paddedTag));
+    }
+
+    void scanningText_data() {
+        QTest::addColumn<int>("i");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("first of 3") << 0 << 3 << u" Scanning  33% done. /p.mp3"_s;
+        QTest::newRow("second of 3") << 1 << 3 << u" Scanning  66% done. /p.mp3"_s;
+        QTest::newRow("last of 3") << 2 << 3 << u" Scanning  100% done. /p.mp3"_s;
+        QTest::newRow("row 29 of 100 divides first")
+            << 28 << 100 << u" Scanning  28% done. /p.mp3"_s;
+        QTest::newRow("first of 7") << 0 << 7 << u" Scanning  14% done. /p.mp3"_s;
+        QTest::newRow("only row") << 0 << 1 << u" Scanning  100% done. /p.mp3"_s;
+    }
+    void scanningText() {
+        QFETCH(int, i);
+        QFETCH(int, n);
+        QFETCH(QString, text);
+        QCOMPARE(tm2::scanningText(i, n, u"/p.mp3"_s), text);
+    }
+
+    void rebuildsEveryColumnFromThePaths() {
+        AppState state;
+        setPaths(state, {alpha, plain, padded});
+        state.playlistList.selected = {true, false, true};
+        state.playlistList.currentIndex = 1;
+        RecordingHost host;
+
+        RefreshList2(state, host, allOn);
+
+        QCOMPARE(host.progress, QStringList({u" Scanning  33% done. "_s + alpha,
+                                             u" Scanning  66% done. "_s + plain,
+                                             u" Scanning  100% done. "_s + padded}));
+        QCOMPARE(host.statuses, QStringList{u"Ready..."_s});
+        QVERIFY(host.playlistStatuses.isEmpty());
+
+        QCOMPARE(state.playlist.count(), 3);
+        const PlaylistRow& a = state.playlist.at(0);
+        QCOMPARE(a.path, alpha);
+        QCOMPARE(a.title, u"Alpha"_s);
+        QCOMPARE(a.artist, u"Ann"_s);
+        QCOMPARE(a.album, u"First"_s);
+        QCOMPARE(a.year, u"2001"_s);
+        QCOMPARE(a.genre, u"Pop"_s);
+        QCOMPARE(a.time, u" 00:05"_s);
+        QCOMPARE(a.comment, u"note"_s);
+        QCOMPARE(a.line, u" 1. Alpha -by- Ann -from- First [2001] [Pop] ( 00:05 )"_s);
+
+        const PlaylistRow& b = state.playlist.at(1);
+        QCOMPARE(b.path, plain);
+        QCOMPARE(b.title, u"Plain Song"_s);
+        QCOMPARE(b.artist, u" "_s);
+        QCOMPARE(b.album, u" "_s);
+        QCOMPARE(b.year, u"19__"_s);
+        QCOMPARE(b.genre, u"Unknown"_s);
+        QCOMPARE(b.time, u" 00:10"_s);
+        QCOMPARE(b.comment, u" "_s);
+        QCOMPARE(b.line, u" 2. "_s + plain + u" [Unknown] ( 00:10 )"_s);
+
+        const PlaylistRow& c = state.playlist.at(2);
+        QCOMPARE(c.title, u"Hello"_s);
+        QCOMPARE(c.comment, QString());
+        QCOMPARE(c.line, u" 3. Hello"_s);
+
+        QCOMPARE(state.playlistList.selected, std::vector<bool>(3, false));
+        QCOMPARE(state.playlistList.currentIndex, -1);
+    }
+
+    void emptyPlaylist() {
+        AppState state;
+        state.playlistList.currentIndex = 0;
+        RecordingHost host;
+        RefreshList2(state, host, allOn);
+        QCOMPARE(state.playlist.count(), 0);
+        QVERIFY(host.progress.isEmpty());
+        QCOMPARE(host.statuses, QStringList{u"Ready..."_s});
+        QVERIFY(state.playlistList.selected.empty());
+        QCOMPARE(state.playlistList.currentIndex, -1);
+    }
+
+    void unreadableSongBecomesAnEmptyUntaggedRow() {
+        AppState state;
+        const QString gone = dir.filePath(u"gone/Missing.mp3"_s);
+        setPaths(state, {gone});
+        RecordingHost host;
+        RefreshList2(state, host, allOn);
+
+        QCOMPARE(state.playlist.count(), 1);
+        const PlaylistRow& row = state.playlist.at(0);
+        QCOMPARE(row.path, gone);
+        QCOMPARE(row.title, u"Missing"_s);
+        QCOMPARE(row.year, u"19__"_s);
+        QCOMPARE(row.time, u" 00:00"_s);
+        QCOMPARE(row.line, u" 1. "_s + gone + u" [Unknown] ( 00:00 )"_s);
+        QCOMPARE(host.statuses.last(), u"Ready..."_s);
+    }
+
+    void linesFollowTheSwitchesAndHidePaths_data() {
+        QTest::addColumn<double>("hidePaths");
+        QTest::addColumn<DisplaySwitches>("shown");
+        QTest::addColumn<QString>("taggedLine");
+        QTest::addColumn<QString>("untaggedLine");
+
+        QTest::newRow("paths shown, all off")
+            << 0.0 << allOff << u" 1. Alpha "_s << u" 2. %1 "_s.arg(plain);
+        QTest::newRow("any non-zero HidePaths hides the path")
+            << 2.0 << DisplaySwitches{false, false, false, true, false} << u" 1. Alpha [Pop] "_s
+            << u" 2. Plain Song [Unknown] "_s;
+    }
+    void linesFollowTheSwitchesAndHidePaths() {
+        QFETCH(double, hidePaths);
+        QFETCH(DisplaySwitches, shown);
+        QFETCH(QString, taggedLine);
+        QFETCH(QString, untaggedLine);
+
+        AppState state;
+        state.settings.HidePaths = hidePaths;
+        setPaths(state, {alpha, plain});
+        RecordingHost host;
+        RefreshList2(state, host, shown);
+        QCOMPARE(state.playlist.at(0).line, taggedLine);
+        QCOMPARE(state.playlist.at(1).line, untaggedLine);
+        QCOMPARE(state.playlist.at(1).title, u"Plain Song"_s);
+    }
+
+    void rebuildRenumbers() {
+        AppState state;
+        setPaths(state, QStringList(12, alpha));
+        RecordingHost host;
+        RefreshList2(state, host, allOff);
+        QCOMPARE(state.playlist.at(0).line, u"   1. Alpha "_s);
+        QCOMPARE(state.playlist.at(8).line, u"   9. Alpha "_s);
+        QCOMPARE(state.playlist.at(11).line, u" 12. Alpha "_s);
+        QCOMPARE(host.progress.size(), 12);
+        QCOMPARE(host.progress.at(5), u" Scanning  50% done. "_s + alpha);
+    }
+
+    // A header byte without a table entry keeps the bitrate of the song
+    // before it in the same rebuild.
+    void oneBitratePassForTheWholeRebuild() {
+        const QString at96 = writeSong(u"at96.mp3"_s, songBytes(96000, 160));
+        const QString noEntry = writeSong(u"noentry.mp3"_s, songBytes(96000, 80));
+        AppState state;
+        setPaths(state, {at96, noEntry});
+        RecordingHost host;
+        RefreshList2(state, host, allOn);
+        QCOMPARE(state.playlist.at(0).time, u" 00:08"_s);
+        QCOMPARE(state.playlist.at(1).time, u" 00:08"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRebuild)
+#include "tst_rebuild.moc"
