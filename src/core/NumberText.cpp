@@ -7,8 +7,11 @@
 namespace tm2 {
 
 QString numberText(long long value) {
-    const QString digits = QString::number(value);
-    return value < 0 ? digits : QLatin1Char(' ') + digits;
+    // Called for every song of a rebuild: build the text in one go.
+    char buffer[24] = {' '};
+    char* const start = value < 0 ? buffer : buffer + 1;
+    const auto result = std::to_chars(start, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 QString numberText(double value) {
@@ -75,7 +78,10 @@ double parseNumber(QStringView text) {
 }
 
 QString twoDigits(long long value) {
-    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+    char buffer[24] = {'0'};
+    char* const start = value >= 0 && value < 10 ? buffer + 1 : buffer;
+    const auto result = std::to_chars(start, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 } // namespace tm2
