@@ -16,7 +16,8 @@ QStringList makeSongCorpus(const QString& folder, int count) {
     static const unsigned char bitrates[] = {144, 160, 176, 192, 208, 112, 128, 80};
     QStringList paths;
     for (int i = 0; i < count; ++i) {
-        const QString path = folder + QStringLiteral("/song %1.mp3").arg(i, 5, 10, QLatin1Char('0'));
+        const QString path =
+            folder + QStringLiteral("/song %1.mp3").arg(i, 5, 10, QLatin1Char('0'));
         QByteArray bytes(4096 + (i % 7) * 512, '\0');
         bytes[0] = '\xFF';
         bytes[1] = '\xFB';

@@ -25,8 +25,8 @@ struct AppState {
     ListSelection folderList;   // the visible folder list
     SelectorState selector;
     Settings settings;
-    QString oldDIR;     // folder where the running recursive gather started
-    int RecMode = 0;    // 1 while a recursive gather runs
+    QString oldDIR;  // folder where the running recursive gather started
+    int RecMode = 0; // 1 while a recursive gather runs
     int PlayerState = 0;
 };
 

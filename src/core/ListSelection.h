@@ -12,7 +12,8 @@ struct ListSelection {
     int currentIndex = -1;
 
     bool isSelected(int row) const {
-        return row >= 0 && static_cast<size_t>(row) < selected.size() && selected[static_cast<size_t>(row)];
+        return row >= 0 && static_cast<size_t>(row) < selected.size() &&
+               selected[static_cast<size_t>(row)];
     }
     // Forget the selection of a list that now holds `rows` rows.
     void reset(int rows) {

@@ -10,7 +10,9 @@ namespace tm2 {
 // shortest decimal form otherwise.
 QString numberText(double value);
 QString numberText(long long value);
-inline QString numberText(int value) { return numberText(static_cast<long long>(value)); }
+inline QString numberText(int value) {
+    return numberText(static_cast<long long>(value));
+}
 
 // Blanks are skipped, then the longest leading decimal number (sign, digits,
 // point and fraction, exponent) is taken; no number reads as 0.

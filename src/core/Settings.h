@@ -18,16 +18,20 @@ struct Settings {
     double DosLists = 0;
     double AlwaysOnTop = 0;
     double PlayerIcon = 1;
-    double Show1 = 1; // artist piece
-    double Show2 = 1; // album title piece
-    double Show3 = 1; // year piece
-    double Show4 = 1; // genre piece
-    double Show5 = 1; // time piece
+    double Show1 = 1;               // artist piece
+    double Show2 = 1;               // album title piece
+    double Show3 = 1;               // year piece
+    double Show4 = 1;               // genre piece
+    double Show5 = 1;               // time piece
     std::optional<double> GoodTop;  // twips; no value until the timer first records it
     std::optional<double> GoodLeft; // twips
 };
 
-inline bool isOn(double flag) { return flag == 1; }
-inline bool isNonZero(double flag) { return flag != 0; }
+inline bool isOn(double flag) {
+    return flag == 1;
+}
+inline bool isNonZero(double flag) {
+    return flag != 0;
+}
 
 } // namespace tm2

@@ -16,9 +16,9 @@ namespace tm2 {
 
 namespace {
 
-const char* const OptionKeys[7] = {"Remember List =", "Auto Minimize =", "Auto Clear =",
-                                   "Hide Paths =",    "Dos Lists =",     "Always On Top =",
-                                   "Player Icon ="};
+const char* const OptionKeys[7] = {
+    "Remember List =", "Auto Minimize =", "Auto Clear =", "Hide Paths =",
+    "Dos Lists =",     "Always On Top =", "Player Icon ="};
 const char* const ShowKeys[5] = {"Artist =", "Year =", "Album =", "Genre =", "Time ="};
 
 // A check box holds 0 (cleared), 1 (set) or 2 (greyed); a stored option is
@@ -148,7 +148,9 @@ SettingsFileRead parseSettingsFile(const QByteArray& contents) {
     return read;
 }
 
-bool isUsableWindowPosition(double twips) { return twips >= 0 && twips < 20000; }
+bool isUsableWindowPosition(double twips) {
+    return twips >= 0 && twips < 20000;
+}
 
 bool isRestorableSongPath(const QString& path) {
     if (path.size() < 6)

@@ -13,13 +13,13 @@ inline constexpr char SettingsFileName[] = "tumblemix2.ini";
 
 // The values the settings file carries, in the order of its lines.
 struct SettingsFileValues {
-    QString playerPath;               // the player location box
-    std::array<double, 7> options{};  // the setup check boxes 1..7
-    double windowTop = 0;             // twips
-    double windowLeft = 0;            // twips
-    std::array<double, 5> show{};     // Show1..Show5
-    QString lastPath;                 // the file selector's folder
-    QStringList playlistPaths;        // written only when remembering the playlist
+    QString playerPath;              // the player location box
+    std::array<double, 7> options{}; // the setup check boxes 1..7
+    double windowTop = 0;            // twips
+    double windowLeft = 0;           // twips
+    std::array<double, 5> show{};    // Show1..Show5
+    QString lastPath;                // the file selector's folder
+    QStringList playlistPaths;       // written only when remembering the playlist
 };
 
 // The whole file: positional lines, each ended by CR LF; paths keep the

@@ -65,7 +65,9 @@ public:
     void remove(int i) { rows_.erase(rows_.begin() + i); }
     void clear() { rows_.clear(); }
     void reserve(int n) { rows_.reserve(static_cast<size_t>(n)); }
-    void swapRows(int i, int j) { std::swap(rows_.at(static_cast<size_t>(i)), rows_.at(static_cast<size_t>(j))); }
+    void swapRows(int i, int j) {
+        std::swap(rows_.at(static_cast<size_t>(i)), rows_.at(static_cast<size_t>(j)));
+    }
 
     // The display line is rewritten in place by renumbering; it derives from
     // stored texts, so it needs no storage rule of its own.

@@ -30,6 +30,8 @@ void FlatButton::showButton() const {
     button->raise();
 }
 
-void FlatButton::hideButton() const { button->hide(); }
+void FlatButton::hideButton() const {
+    button->hide();
+}
 
 } // namespace tm2

@@ -43,22 +43,24 @@ struct FlatButtonPlace {
 
 constexpr int SelectorRowTop = 2280;
 constexpr FlatButtonPlace SelectorButtonRow[] = {
-    {14, 2, ">>", 3600, 495},      {15, 3, "!", 4080, 375},        {19, 5, "Special", 4440, 855},
+    {14, 2, ">>", 3600, 495},       {15, 3, "!", 4080, 375},       {19, 5, "Special", 4440, 855},
     {16, 7, "Edit Tag", 5280, 975}, {20, 8, "Refresh", 6240, 975}, {21, 11, "Setup", 7200, 855},
     {18, 10, "?", 8040, 255},
 };
 constexpr int SortRowTop = 240;
 constexpr FlatButtonPlace SortButtonRow[] = {
-    {1, 12, "Title", 720, 1095},  {2, 13, "Artist", 1800, 1095}, {3, 14, "Album", 2880, 1095},
-    {4, 15, "Year", 3960, 1095},  {5, 16, "Genre", 5040, 975},   {6, 17, "Time", 6000, 1095},
+    {1, 12, "Title", 720, 1095},     {2, 13, "Artist", 1800, 1095}, {3, 14, "Album", 2880, 1095},
+    {4, 15, "Year", 3960, 1095},     {5, 16, "Genre", 5040, 975},   {6, 17, "Time", 6000, 1095},
     {26, 29, "Reverse", 7080, 1215},
 };
 constexpr int PlaylistRowTop = 2760;
 constexpr FlatButtonPlace PlaylistButtonRow[] = {
-    {7, 18, "<<", 120, 495},        {8, 19, "!", 600, 375},       {9, 20, "Clear", 960, 615},
-    {12, 21, "Options", 1680, 855}, {25, 22, "Save", 2640, 615},  {23, 23, "Single", 3360, 855},
-    {24, 24, "Play", 4200, 735},    {22, 25, "Tumblemix", 4920, 1095},
-    {17, 26, "Edit Tag", 6120, 855}, {10, 27, "Up", 7080, 495},   {11, 28, "Down", 7560, 735},
+    {7, 18, "<<", 120, 495},         {8, 19, "!", 600, 375},
+    {9, 20, "Clear", 960, 615},      {12, 21, "Options", 1680, 855},
+    {25, 22, "Save", 2640, 615},     {23, 23, "Single", 3360, 855},
+    {24, 24, "Play", 4200, 735},     {22, 25, "Tumblemix", 4920, 1095},
+    {17, 26, "Edit Tag", 6120, 855}, {10, 27, "Up", 7080, 495},
+    {11, 28, "Down", 7560, 735},
 };
 constexpr int FlatButtonHeight = 255;
 
@@ -68,9 +70,9 @@ struct HoverRule {
     std::initializer_list<int> hides;
 };
 const HoverRule SelectorAndSortRules[] = {
-    {14, {15, 19}},         {15, {14, 19}},     {19, {14, 15, 16}},     {16, {19, 20, 21, 18}},
-    {20, {16, 21, 18}},     {21, {16, 20, 18}}, {18, {16, 20, 21}},     {1, {2, 3, 4, 5, 6}},
-    {2, {1, 3, 4, 5, 6}},   {3, {1, 2, 4, 5, 6}}, {4, {1, 2, 3, 5, 6}}, {5, {1, 2, 3, 4, 6}},
+    {14, {15, 19}},           {15, {14, 19}},       {19, {14, 15, 16}},   {16, {19, 20, 21, 18}},
+    {20, {16, 21, 18}},       {21, {16, 20, 18}},   {18, {16, 20, 21}},   {1, {2, 3, 4, 5, 6}},
+    {2, {1, 3, 4, 5, 6}},     {3, {1, 2, 4, 5, 6}}, {4, {1, 2, 3, 5, 6}}, {5, {1, 2, 3, 4, 6}},
     {6, {1, 2, 3, 4, 5, 26}}, {26, {3, 4, 5, 6}},
 };
 
@@ -122,7 +124,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     qApp->installEventFilter(this);
 }
 
-Form1::~Form1() { qApp->removeEventFilter(this); }
+Form1::~Form1() {
+    qApp->removeEventFilter(this);
+}
 
 void Form1::buildFileSelector() {
     Frame1 = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("File Selector"));
@@ -160,7 +164,8 @@ void Form1::buildPlaylistFrame() {
     List1->setObjectName(QStringLiteral("List1"));
     placeInTwips(List1, 120, 480, 8175, 2205);
 
-    Label4 = makeStatusLine(Frame2, QStringLiteral("Label4"), QStringLiteral("No songs in playlist"));
+    Label4 =
+        makeStatusLine(Frame2, QStringLiteral("Label4"), QStringLiteral("No songs in playlist"));
     Label4->setAlignment(Qt::AlignCenter);
     placeInTwips(Label4, 120, 3120, 8175, 255);
 }
@@ -169,11 +174,10 @@ void Form1::buildFlatButtons() {
     auto addRow = [this](QWidget* frame, int top, const auto& row) {
         for (const FlatButtonPlace& place : row) {
             flatButtons_.emplace_back(
-                place.command,
-                FlatButton::create(frame, QString::fromLatin1(place.caption),
-                                   QStringLiteral("Command%1").arg(place.command),
-                                   QStringLiteral("Label%1").arg(place.label), place.left, top,
-                                   place.width, FlatButtonHeight));
+                place.command, FlatButton::create(frame, QString::fromLatin1(place.caption),
+                                                  QStringLiteral("Command%1").arg(place.command),
+                                                  QStringLiteral("Label%1").arg(place.label),
+                                                  place.left, top, place.width, FlatButtonHeight));
         }
     };
     addRow(Frame1, SelectorRowTop, SelectorButtonRow);
@@ -207,7 +211,8 @@ void Form1::wireHoverRules() {
             flat(shown).showButton();
         });
     }
-    for (QWidget* area : std::initializer_list<QWidget*>{this, Frame1, Frame2, Dir1, List2, List1, Label4})
+    for (QWidget* area :
+         std::initializer_list<QWidget*>{this, Frame1, Frame2, Dir1, List2, List1, Label4})
         hover_->onHover(area, [this] { FlatButtons(); });
 }
 
@@ -275,9 +280,8 @@ void Form1::readSettingsFile(const QByteArray& contents) {
         form4_->setPlayerLocation(*read.playerPath);
         s.EXENAME = form4_->playerLocation();
     }
-    double* const options[] = {&s.RememberOldList, &s.AutoMinimize, &s.AutoClear,
-                               &s.HidePaths,       &s.DosLists,     &s.AlwaysOnTop,
-                               &s.PlayerIcon};
+    double* const options[] = {&s.RememberOldList, &s.AutoMinimize, &s.AutoClear, &s.HidePaths,
+                               &s.DosLists,        &s.AlwaysOnTop,  &s.PlayerIcon};
     for (size_t i = 0; i < 7; ++i) {
         if (const auto value = read.options[i]) {
             setCheckValue(form4_->check(static_cast<int>(i) + 1), *value);
@@ -354,7 +358,8 @@ void Form1::recordWindowPosition() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this)
             showMinimized();
@@ -372,18 +377,26 @@ void Form1::RefreshCount() {
     showPlaylist();
 }
 
-void Form1::PlayStats() { tm2::PlayStats(state_, *this); }
+void Form1::PlayStats() {
+    tm2::PlayStats(state_, *this);
+}
 
-void Form1::BasicStats() { tm2::BasicStats(state_, *this); }
+void Form1::BasicStats() {
+    tm2::BasicStats(state_, *this);
+}
 
 void Form1::FlatButtons() {
     for (auto& [number, button] : flatButtons_)
         button.hideButton();
 }
 
-void Form1::SetTop() { SetWindowTopmost(this, isOn(state_.settings.AlwaysOnTop) ? -1 : 0); }
+void Form1::SetTop() {
+    SetWindowTopmost(this, isOn(state_.settings.AlwaysOnTop) ? -1 : 0);
+}
 
-DisplaySwitches Form1::displaySwitches() const { return form3_->switches(); }
+DisplaySwitches Form1::displaySwitches() const {
+    return form3_->switches();
+}
 
 Form4& Form1::setupDialog() {
     if (!form4_) {
@@ -436,8 +449,12 @@ void Form1::showProgress(const QString& text) {
     setStatus(text);
 }
 
-void Form1::setPlaylistStatus(const QString& text) { Label4->setText(text); }
+void Form1::setPlaylistStatus(const QString& text) {
+    Label4->setText(text);
+}
 
-void Form1::showMessage(const QString& text, const QString& title) { showExclamation(this, text, title); }
+void Form1::showMessage(const QString& text, const QString& title) {
+    showExclamation(this, text, title);
+}
 
 } // namespace tm2

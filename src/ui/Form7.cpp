@@ -11,8 +11,8 @@
 namespace tm2 {
 
 Form7::Form7(QWidget* parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
-      picture_(new QLabel(this)), caption_(new QLabel(this)) {
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), picture_(new QLabel(this)),
+      caption_(new QLabel(this)) {
     setObjectName(QStringLiteral("Form7"));
     setFixedSize(twipsSize(5475, 2880));
     QPalette colours = palette();
@@ -36,7 +36,8 @@ Form7::Form7(QWidget* parent)
 void Form7::present() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        move(area.left() + (area.width() - width()) / 2,
+             area.top() + (area.height() - height()) / 2);
     }
     show();
     QCoreApplication::processEvents();

@@ -3,8 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEnterEvent>
-#include <QMouseEvent>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace tm2 {

@@ -11,7 +11,9 @@ MessageInterceptor& interceptor() {
 }
 } // namespace
 
-void setMessageInterceptor(MessageInterceptor replacement) { interceptor() = std::move(replacement); }
+void setMessageInterceptor(MessageInterceptor replacement) {
+    interceptor() = std::move(replacement);
+}
 
 void showExclamation(QWidget* parent, const QString& text, const QString& title) {
     if (interceptor()) {

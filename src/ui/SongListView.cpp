@@ -7,7 +7,8 @@
 
 namespace tm2 {
 
-SongListView::SongListView(QWidget* parent) : QListView(parent), model_(new QStringListModel(this)) {
+SongListView::SongListView(QWidget* parent)
+    : QListView(parent), model_(new QStringListModel(this)) {
     setModel(model_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
@@ -25,9 +26,13 @@ void SongListView::setLines(const QStringList& lines) {
     setCurrentIndex(QModelIndex());
 }
 
-QStringList SongListView::lines() const { return model_->stringList(); }
+QStringList SongListView::lines() const {
+    return model_->stringList();
+}
 
-int SongListView::rowCount() const { return model_->rowCount(); }
+int SongListView::rowCount() const {
+    return model_->rowCount();
+}
 
 ListSelection SongListView::selection() const {
     ListSelection result;

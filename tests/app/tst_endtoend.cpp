@@ -26,12 +26,13 @@ bool catchesTerm(qint64 pid) {
 }
 
 QByteArray settingsText(const QString& folder, const QStringList& songs) {
-    QByteArray text = "[Winplay3]\r\nPath = /usr/local/bin/mpg123 player\r\n \r\n[Options]\r\n"
-                      "Remember List = 1\r\nAuto Minimize = 0\r\nAuto Clear = 1\r\nHide Paths = 0\r\n"
-                      "Dos Lists = 0\r\nAlways On Top = 0\r\nPlayer Icon = 1\r\n \r\n"
-                      "[Window position]\r\nWindow Top = 1200\r\nWindow Left = 2400\r\n \r\n"
-                      "[Display Options]\r\nArtist = 1\r\nYear = 0\r\nAlbum = 1\r\nGenre = 1\r\nTime = 0\r\n"
-                      " \r\n[Last Path]\r\nLast Path = ";
+    QByteArray text =
+        "[Winplay3]\r\nPath = /usr/local/bin/mpg123 player\r\n \r\n[Options]\r\n"
+        "Remember List = 1\r\nAuto Minimize = 0\r\nAuto Clear = 1\r\nHide Paths = 0\r\n"
+        "Dos Lists = 0\r\nAlways On Top = 0\r\nPlayer Icon = 1\r\n \r\n"
+        "[Window position]\r\nWindow Top = 1200\r\nWindow Left = 2400\r\n \r\n"
+        "[Display Options]\r\nArtist = 1\r\nYear = 0\r\nAlbum = 1\r\nGenre = 1\r\nTime = 0\r\n"
+        " \r\n[Last Path]\r\nLast Path = ";
     text += QFile::encodeName(folder) + "\r\n \r\n[Last Playlist]\r\n";
     for (const QString& song : songs)
         text += QFile::encodeName(song) + "\r\n";
@@ -53,8 +54,9 @@ private Q_SLOTS:
         writeFile(untagged, songBytes(3000));
         const QString tiny = dir.filePath(QStringLiteral("tiny.mp3"));
         writeFile(tiny, QByteArray(128, 'x'));
-        const QStringList saved = {tagged, untagged, tagged, QStringLiteral("a.mp3"), tiny,
-                                   dir.filePath(QStringLiteral("gone.mp3"))};
+        const QStringList saved = {tagged, untagged,
+                                   tagged, QStringLiteral("a.mp3"),
+                                   tiny,   dir.filePath(QStringLiteral("gone.mp3"))};
         writeFile(dir.filePath(QStringLiteral("tumblemix2.ini")), settingsText(dir.path(), saved));
 
         QProcess program;

@@ -57,7 +57,8 @@ private Q_SLOTS:
         QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QList<QByteArray>{"a", "b"};
         QTest::newRow("cr only") << QByteArray("a\rb") << QList<QByteArray>{"a", "b"};
         QTest::newRow("lone lf stays") << QByteArray("a\nb\r\n") << QList<QByteArray>{"a\nb"};
-        QTest::newRow("empty lines count") << QByteArray("\r\n\r\nx") << QList<QByteArray>{"", "", "x"};
+        QTest::newRow("empty lines count")
+            << QByteArray("\r\n\r\nx") << QList<QByteArray>{"", "", "x"};
         QTest::newRow("cr cr lf") << QByteArray("a\r\r\n") << QList<QByteArray>{"a", ""};
     }
     void splitsLines() {
@@ -68,9 +69,10 @@ private Q_SLOTS:
 
     void tablesCutTextsAtTheFirstNul() {
         PlaylistTable table;
-        table.append(PlaylistRow{.path = QStringLiteral("/m/a.mp3"),
-                                 .title = QStringLiteral("Hello") + QChar(0) + QStringLiteral("xyz"),
-                                 .line = QStringLiteral(" 1. Hello") + QChar(0) + QStringLiteral(" -by- X")});
+        table.append(PlaylistRow{
+            .path = QStringLiteral("/m/a.mp3"),
+            .title = QStringLiteral("Hello") + QChar(0) + QStringLiteral("xyz"),
+            .line = QStringLiteral(" 1. Hello") + QChar(0) + QStringLiteral(" -by- X")});
         QCOMPARE(table.at(0).title, QStringLiteral("Hello"));
         QCOMPARE(table.at(0).line, QStringLiteral(" 1. Hello"));
         FolderTable folder;

@@ -22,7 +22,8 @@ SettingsFileValues sampleValues() {
     v.windowLeft = 2400;
     v.show = {1, 0, 1, 1, 0};
     v.lastPath = QStringLiteral("/home/me/Music");
-    v.playlistPaths = {QStringLiteral("/home/me/Music/a.mp3"), QStringLiteral("/home/me/Music/a.mp3")};
+    v.playlistPaths = {QStringLiteral("/home/me/Music/a.mp3"),
+                       QStringLiteral("/home/me/Music/a.mp3")};
     return v;
 }
 
@@ -140,10 +141,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("positionRead");
         QTest::addColumn<int>("pathsRead");
         QTest::newRow("short option line") << withLine(7, "Auto") << 2 << false << 2;
-        QTest::newRow("option a check box cannot take") << withLine(6, "Auto Minimize = 7") << 1 << false << 2;
+        QTest::newRow("option a check box cannot take")
+            << withLine(6, "Auto Minimize = 7") << 1 << false << 2;
         QTest::newRow("short show line") << withLine(20, "Alb") << 7 << true << 2;
-        QTest::newRow("cut after the options") << SampleText.left(SampleText.indexOf("[Window")) << 7
-                                               << false << 0;
+        QTest::newRow("cut after the options")
+            << SampleText.left(SampleText.indexOf("[Window")) << 7 << false << 0;
         QTest::newRow("only the first line") << QByteArray("[Winplay3]\r\n") << 0 << false << 0;
         QTest::newRow("empty") << QByteArray() << 0 << false << 0;
     }
@@ -226,11 +228,13 @@ private Q_SLOTS:
         ::signal(SIGXFSZ, oldHandler);
         QVERIFY(!written);
         QCOMPARE(readFile(file), SampleText);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("tumblemix2.ini")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("tumblemix2.ini")});
     }
 
     void unwritableTargetFails() {
-        QVERIFY(!writeSettingsFile(QStringLiteral("/nonexistent-folder/tumblemix2.ini"), sampleValues()));
+        QVERIFY(!writeSettingsFile(QStringLiteral("/nonexistent-folder/tumblemix2.ini"),
+                                   sampleValues()));
     }
 };
 

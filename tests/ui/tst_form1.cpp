@@ -290,7 +290,8 @@ private Q_SLOTS:
         window->close();
         QDir(dir_.path()).rmdir(QStringLiteral("tumblemix2.ini"));
         QCOMPARE(messages_,
-                 QStringList{QStringLiteral("Uh-oh...|The current playlist could not be stored as specified.")});
+                 QStringList{QStringLiteral(
+                     "Uh-oh...|The current playlist could not be stored as specified.")});
     }
 
     void closingWhileMinimisedSavesThePositionTheTimerSaw() {
