@@ -111,6 +111,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     buildFlatButtons();
     wireHoverRules();
     wireCommands();
+    wireSelectorCommands();
+    wireFileCommands();
+    wirePlaylistCommands();
+    wireTagCommands();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -227,12 +231,7 @@ void Form1::wireCommands() {
         state_.folderList = List2->selection();
         BasicStats();
     });
-    connect(Dir1, &FolderTree::pathChanged, this, [this](const QString& path) {
-        state_.selector.folderPath = path;
-        File1->setFolder(path);
-        state_.selector.files = File1->fileNames();
-        Drive1->setDriveFor(path);
-    });
+    connect(Dir1, &FolderTree::pathChanged, this, [this] { Dir1_Change(); });
     connect(flat(12).button, &QPushButton::clicked, this, &Form1::openOptions);
     connect(flat(21).button, &QPushButton::clicked, this, &Form1::openSetup);
 }

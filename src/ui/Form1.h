@@ -47,6 +47,9 @@ public:
     void BasicStats();
     void FlatButtons();
     void SetTop();
+    // Lists the selector's folder (the folder tree's path) into the folder table.
+    void Dir1_Change();
+    void RefreshList1();
 
     // The display switches as the display options' check boxes hold them.
     DisplaySwitches displaySwitches() const;
@@ -71,6 +74,11 @@ private:
     void buildFlatButtons();
     void wireHoverRules();
     void wireCommands();
+    // The commands of each subsystem, wired in their own files.
+    void wireSelectorCommands(); // Form1SelectorCommands.cpp
+    void wireFileCommands();     // Form1FileCommands.cpp
+    void wirePlaylistCommands(); // Form1PlaylistCommands.cpp
+    void wireTagCommands();      // Form1TagCommands.cpp
 
     void readSettingsFile(const QByteArray& contents);
     void unload();

@@ -1,0 +1,7 @@
+#include "ui/Form1.h"
+
+namespace tm2 {
+
+void Form1::wireFileCommands() {}
+
+} // namespace tm2
