@@ -222,13 +222,11 @@ void Form1::wireHoverRules() {
 
 void Form1::wireCommands() {
     connect(List1, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
-        state_.playlistList = List1->selection();
+        readListSelections();
         PlayStats();
     });
-    connect(List2, &SongListView::userEvent, this, [this](QEvent::Type type, Qt::MouseButton) {
-        // A plain click reports nothing on its own; the press and release do.
-        Q_UNUSED(type);
-        state_.folderList = List2->selection();
+    connect(List2, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
+        readListSelections();
         BasicStats();
     });
     connect(Dir1, &FolderTree::pathChanged, this, [this] { Dir1_Change(); });
@@ -411,6 +409,11 @@ void Form1::setupDialogUnloaded() {
     setEnabled(true);
     show();
     SetTop();
+}
+
+void Form1::readListSelections() {
+    state_.playlistList = List1->selection();
+    state_.folderList = List2->selection();
 }
 
 void Form1::showPlaylist() {

@@ -84,6 +84,9 @@ private:
     void unload();
     void recordWindowPosition();
 
+    // Commands work on the state: they take the lists' selections first and
+    // show the tables with their selections afterwards.
+    void readListSelections();
     // Shows the playlist's display lines with the table's selection.
     void showPlaylist();
     void openOptions();
