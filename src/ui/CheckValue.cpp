@@ -9,7 +9,9 @@ namespace tm2 {
 namespace {
 
 // The nearest whole number, halves to even (the default rounding mode).
-double roundedCheckValue(double value) { return std::nearbyint(value); }
+double roundedCheckValue(double value) {
+    return std::nearbyint(value);
+}
 
 const char* const greyedHookProperty = "tm2GreyedHook";
 

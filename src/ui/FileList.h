@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace tm2 {
+
+// Which files of a folder a file list shows.
+struct FileFilter {
+    enum class Kind { NamePatterns, Executables };
+    Kind kind = Kind::NamePatterns;
+    QStringList patterns{QStringLiteral("*")};
+
+    // Patterns separated by ";" ("*.mp3;*.m3u"), matched without regard
+    // to letter case.
+    static FileFilter namePatterns(const QString& patternList);
+    // Regular files that we may execute.
+    static FileFilter executables();
+};
+
+// The file names of one folder that pass a filter, hidden (dot) files left
+// out, in name order without regard to letter case.
+class FileList : public QListWidget {
+    Q_OBJECT
+public:
+    // Lists every file until a filter is set.
+    explicit FileList(QWidget* parent = nullptr);
+    FileList(const FileFilter& filter, QWidget* parent);
+
+    // Takes a new filter; it applies from the next setFolder().
+    void setFilter(const FileFilter& filter) { filter_ = filter; }
+
+    void setFolder(const QString& folder);
+    QString folder() const { return folder_; }
+
+    QStringList fileNames() const { return names_; }
+
+Q_SIGNALS:
+    // The user clicked the file `name` of the current folder.
+    void fileClicked(const QString& name);
+
+private:
+    FileFilter filter_;
+    QString folder_;
+    QStringList names_;
+};
+
+} // namespace tm2

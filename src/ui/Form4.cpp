@@ -1,0 +1,186 @@
+#include "ui/Form4.h"
+
+#include "core/Settings.h"
+#include "ui/CheckValue.h"
+#include "ui/DialogLook.h"
+#include "ui/FitCaption.h"
+#include "ui/DriveList.h"
+#include "ui/FileList.h"
+#include "ui/FolderTree.h"
+#include "ui/HoverRules.h"
+#include "ui/ListLook.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tm2 {
+
+namespace {
+
+// Check1 .. Check7 and the variables they mirror, in that order.
+constexpr std::array<double Settings::*, 7> optionVariables = {
+    &Settings::RememberOldList, &Settings::AutoMinimize, &Settings::AutoClear,
+    &Settings::HidePaths,       &Settings::DosLists,     &Settings::AlwaysOnTop,
+    &Settings::PlayerIcon,
+};
+
+struct OptionBox {
+    int number;
+    const char16_t* caption;
+    int left;
+    int top;
+    int width;
+};
+
+// Listed in the dialog's order: the left column top down, then the right.
+constexpr int leftColumnWidth = 3735;
+constexpr int rightColumnWidth = 2535;
+constexpr std::array<OptionBox, 7> optionBoxes = {{
+    {3, u"Importing new playlist clears active playlist.", 120, 240, leftColumnWidth},
+    {4, u"Hide paths from showing for untagged songs.", 120, 600, leftColumnWidth},
+    {1, u"Automatically remember playlist for next session.", 120, 960, leftColumnWidth},
+    {2, u"Automatically minimize window on Play/Tumblemix.", 120, 1320, leftColumnWidth},
+    {6, u"Always on top.", 3960, 240, rightColumnWidth},
+    {5, u"Save playlists using 8.3-format.", 3960, 600, rightColumnWidth},
+    {7, u"Reduce Mp3 player to icon.", 3960, 960, rightColumnWidth},
+}};
+
+QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption, int left,
+                     int top, int width, int height) {
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    giveGreyBackground(frame);
+    placeInTwips(frame, left, top, width, height);
+    return frame;
+}
+
+} // namespace
+
+QString playerPathIn(const QString& folder, const QString& fileName) {
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + fileName;
+    return folder + QLatin1Char('/') + fileName;
+}
+
+Form4::Form4(Settings& settings, const LoadFrom from, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      settings_(settings) {
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Tumblemix Setup"));
+    giveGreyBackground(this);
+    setFixedSize(twipsSize(6615, 5115));
+
+    buildLocator();
+    buildOptions();
+    setUpHover();
+
+    Dir2_->setPath(QStringLiteral("/"));
+    Drive2_->setDriveFor(Dir2_->path());
+    File1_->setFolder(Dir2_->path());
+    Text1_->setText(settings_.EXENAME);
+    if (from == LoadFrom::Variables)
+        setBoxesFromVariables();
+}
+
+void Form4::buildLocator() {
+    Frame3_ = makeFrame(this, QStringLiteral("Frame3"), QStringLiteral("WinPlay3.Exe Locator"), 0,
+                        0, 6615, 2535);
+    Drive2_ = new DriveList(Frame3_);
+    Drive2_->setObjectName(QStringLiteral("Drive2"));
+    placeInTwips(Drive2_, 120, 240, 3375, 315);
+    Dir2_ = new FolderTree(Frame3_);
+    Dir2_->setObjectName(QStringLiteral("Dir2"));
+    placeInTwips(Dir2_, 120, 600, 3375, 1830);
+    File1_ = new FileList(FileFilter::executables(), Frame3_);
+    File1_->setObjectName(QStringLiteral("File1"));
+    placeInTwips(File1_, 3600, 240, 2895, 2205);
+
+    Frame4_ = makeFrame(this, QStringLiteral("Frame4"), QStringLiteral("Player Location"), 0, 2520,
+                        6615, 615);
+    Text1_ = new QLineEdit(Frame4_);
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    giveListLook(Text1_);
+    placeInTwips(Text1_, 120, 240, 6375, 285);
+
+    connect(Drive2_, &DriveList::driveChosen, this, &Form4::chooseDrive);
+    connect(Dir2_, &FolderTree::pathChanged, this, [this](const QString& folder) {
+        File1_->setFolder(folder);
+        Drive2_->setDriveFor(folder);
+    });
+    connect(File1_, &FileList::fileClicked, this,
+            [this](const QString& name) { Text1_->setText(playerPathIn(Dir2_->path(), name)); });
+}
+
+void Form4::buildOptions() {
+    Frame1_ =
+        makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Options"), 0, 3120, 6615, 1935);
+    for (const OptionBox& option : optionBoxes) {
+        auto* box = new QCheckBox(QString::fromUtf16(option.caption), Frame1_);
+        box->setObjectName(QStringLiteral("Check") + QString::number(option.number));
+        placeInTwips(box, option.left, option.top, option.width, 255);
+        checks_[option.number - 1] = box;
+    }
+    fitCaptions(QList<QAbstractButton*>(checks_.begin(), checks_.end()));
+
+    Frame2_ = makeFrame(Frame1_, QStringLiteral("Frame2"), QString(), 4200, 1200, 2295, 615);
+    okayButton_ = FlatButton::create(Frame2_, QStringLiteral("Okay"), QStringLiteral("Command19"),
+                                     QStringLiteral("Label2"), 120, 240, 975, 255);
+    cancelButton_ =
+        FlatButton::create(Frame2_, QStringLiteral("Cancel"), QStringLiteral("Command1"),
+                           QStringLiteral("Label3"), 1200, 240, 975, 255);
+    connect(okayButton_.button, &QPushButton::clicked, this, &Form4::okay);
+    connect(cancelButton_.button, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+void Form4::setUpHover() {
+    auto* hover = new HoverRules(this);
+    const FlatButton okay = okayButton_;
+    const FlatButton cancel = cancelButton_;
+    hover->onHover(okay.label, [okay] { okay.showButton(); });
+    hover->onHover(cancel.label, [cancel] { cancel.showButton(); });
+    const auto hideBoth = [okay, cancel] {
+        okay.hideButton();
+        cancel.hideButton();
+    };
+    hover->onHover(Frame1_, hideBoth);
+    hover->onHover(Frame2_, hideBoth);
+}
+
+QCheckBox* Form4::check(int n) const {
+    Q_ASSERT(n >= 1 && n <= 7);
+    return checks_[n - 1];
+}
+
+void Form4::setBoxesFromVariables() {
+    for (int i = 0; i < 7; ++i)
+        setCheckValue(checks_[i], settings_.*optionVariables[i]);
+}
+
+void Form4::setPlayerLocation(const QString& location) {
+    Text1_->setText(location);
+}
+
+QString Form4::playerLocation() const {
+    return Text1_->text();
+}
+
+void Form4::chooseDrive(const QString& root) {
+    if (Dir2_->setPath(root))
+        return;
+    showExclamation(this, QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
+    Drive2_->setDriveFor(Dir2_->path());
+}
+
+void Form4::okay() {
+    settings_.EXENAME = Text1_->text();
+    for (int i = 0; i < 7; ++i)
+        settings_.*optionVariables[i] = checkValue(checks_[i]);
+    done(QDialog::Accepted);
+}
+
+} // namespace tm2

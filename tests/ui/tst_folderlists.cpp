@@ -1,0 +1,206 @@
+#include "ui/FileList.h"
+#include "ui/FolderTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+using namespace tm2;
+
+namespace {
+
+void makeFile(const QString& path,
+              QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    QVERIFY(file.setPermissions(permissions));
+}
+
+// "/", then each folder from the top down to `folder`.
+QStringList ancestorsDownTo(const QString& folder) {
+    QStringList chain{QStringLiteral("/")};
+    QString walked;
+    for (const QString& name : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        walked += QLatin1Char('/') + name;
+        chain.append(walked);
+    }
+    return chain;
+}
+
+QTreeWidgetItem* entryFor(FolderTree& tree, const QString& folder) {
+    const QStringList entries = tree.entryPaths();
+    const qsizetype row = entries.indexOf(folder);
+    if (row < 0)
+        return nullptr;
+    QTreeWidgetItemIterator it(&tree);
+    for (qsizetype i = 0; i < row; ++i)
+        ++it;
+    return *it;
+}
+
+} // namespace
+
+class TestFolderLists : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void treeShowsAncestorsThenSortedSubfolders();
+    void treeAtRootHasNoDoubleSlash();
+    void treeRefusesFoldersItCannotRead_data();
+    void treeRefusesFoldersItCannotRead();
+    void treeOpensEntriesByDoubleClickAndEnter();
+    void fileListFilters_data();
+    void fileListFilters();
+
+private:
+    std::unique_ptr<QTemporaryDir> temp_; // a fresh folder for every test
+    QString root_;
+};
+
+void TestFolderLists::init() {
+    temp_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(temp_->isValid());
+    root_ = QDir::cleanPath(temp_->path());
+}
+
+void TestFolderLists::treeShowsAncestorsThenSortedSubfolders() {
+    for (const char* name : {"beta", "Alpha", "gamma", ".hidden", "B2", "a1"})
+        QVERIFY(QDir(root_).mkdir(QString::fromLatin1(name)));
+    makeFile(root_ + QStringLiteral("/afile"));
+
+    FolderTree tree;
+    QSignalSpy changes(&tree, &FolderTree::pathChanged);
+    QVERIFY(tree.setPath(root_ + QStringLiteral("/"))); // a trailing "/" is dropped
+    QCOMPARE(tree.path(), root_);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.at(0).at(0).toString(), root_);
+
+    QStringList expected = ancestorsDownTo(root_);
+    for (const char* name : {"a1", "Alpha", "B2", "beta", "gamma"})
+        expected.append(root_ + QLatin1Char('/') + QString::fromLatin1(name));
+    QCOMPARE(tree.entryPaths(), expected);
+    QCOMPARE(tree.currentItem(), entryFor(tree, root_));
+
+    // Subfolders sit one step further in than the current folder.
+    QTreeWidgetItem* current = entryFor(tree, root_);
+    QCOMPARE(current->childCount(), 5);
+    QCOMPARE(current->child(0)->text(0), QStringLiteral("a1"));
+
+    // Setting the same folder again lists it anew but changes nothing.
+    QVERIFY(QDir(root_).mkdir(QStringLiteral("delta")));
+    QVERIFY(tree.setPath(root_));
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(tree.entryPaths().contains(root_ + QStringLiteral("/delta")));
+}
+
+void TestFolderLists::treeAtRootHasNoDoubleSlash() {
+    FolderTree tree;
+    QVERIFY(tree.setPath(QStringLiteral("/")));
+    QCOMPARE(tree.path(), QStringLiteral("/"));
+    const QStringList entries = tree.entryPaths();
+    QCOMPARE(entries.first(), QStringLiteral("/"));
+    for (const QString& entry : entries)
+        QVERIFY2(!entry.contains(QStringLiteral("//")), qPrintable(entry));
+    QVERIFY(entries.contains(QStringLiteral("/usr")));
+}
+
+void TestFolderLists::treeRefusesFoldersItCannotRead_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("missing") << QStringLiteral("missing");
+    QTest::newRow("a file") << QStringLiteral("plain");
+    QTest::newRow("empty path") << QString();
+    QTest::newRow("no permission") << QStringLiteral("locked");
+}
+
+void TestFolderLists::treeRefusesFoldersItCannotRead() {
+    QFETCH(QString, target);
+    if (target == QLatin1String("locked") && geteuid() == 0)
+        QSKIP("the superuser reads every folder");
+    makeFile(root_ + QStringLiteral("/plain"));
+    QVERIFY(QDir(root_).mkdir(QStringLiteral("locked")));
+    QVERIFY(QFile::setPermissions(root_ + QStringLiteral("/locked"), QFile::Permissions()));
+
+    FolderTree tree;
+    QVERIFY(tree.setPath(root_));
+    const QStringList before = tree.entryPaths();
+    QSignalSpy changes(&tree, &FolderTree::pathChanged);
+
+    const QString path = target.isEmpty() ? target : root_ + QLatin1Char('/') + target;
+    QVERIFY(!tree.setPath(path));
+    QCOMPARE(tree.path(), root_);
+    QCOMPARE(tree.entryPaths(), before);
+    QCOMPARE(changes.count(), 0);
+
+    QFile::setPermissions(root_ + QStringLiteral("/locked"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestFolderLists::treeOpensEntriesByDoubleClickAndEnter() {
+    QVERIFY(QDir(root_).mkpath(QStringLiteral("music/rock")));
+    FolderTree tree;
+    tree.resize(300, 400);
+    QVERIFY(tree.setPath(root_));
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QSignalSpy changes(&tree, &FolderTree::pathChanged);
+
+    const QString music = root_ + QStringLiteral("/music");
+    QTreeWidgetItem* item = entryFor(tree, music);
+    QVERIFY(item);
+    const QPoint at = tree.visualItemRect(item).center();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(tree.path(), root_); // one click only selects
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(tree.path(), music);
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(tree.entryPaths().contains(music + QStringLiteral("/rock")));
+
+    // Enter on an ancestor goes back up.
+    tree.setCurrentItem(entryFor(tree, root_));
+    QTest::keyClick(&tree, Qt::Key_Return);
+    QCOMPARE(tree.path(), root_);
+    QCOMPARE(changes.count(), 2);
+}
+
+void TestFolderLists::fileListFilters_data() {
+    QTest::addColumn<bool>("executables");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("*.mp3;*.m3u, any letter case")
+        << false
+        << QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.M3U"), QStringLiteral("run.mp3"),
+                       QStringLiteral("X.MP3")};
+    QTest::newRow("executable regular files")
+        << true << QStringList{QStringLiteral("Player"), QStringLiteral("run.mp3")};
+}
+
+void TestFolderLists::fileListFilters() {
+    QFETCH(bool, executables);
+    QFETCH(QStringList, expected);
+    const QFile::Permissions runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    for (const char* name : {"X.MP3", "a.mp3", "b.M3U", "notes.txt", ".hidden.mp3"})
+        makeFile(root_ + QLatin1Char('/') + QString::fromLatin1(name));
+    makeFile(root_ + QStringLiteral("/run.mp3"), runnable);
+    makeFile(root_ + QStringLiteral("/Player"), runnable);
+    makeFile(root_ + QStringLiteral("/.hiddenplayer"), runnable);
+    QVERIFY(QDir(root_).mkdir(QStringLiteral("folder.mp3"))); // folders are no files
+
+    FileList list(executables ? FileFilter::executables()
+                              : FileFilter::namePatterns(QStringLiteral("*.mp3;*.m3u")),
+                  nullptr);
+    list.setFolder(root_);
+    QCOMPARE(list.fileNames(), expected);
+    QCOMPARE(list.count(), expected.size());
+    QCOMPARE(list.item(0)->text(), expected.first());
+}
+
+QTEST_MAIN(TestFolderLists)
+#include "tst_folderlists.moc"

@@ -1,0 +1,227 @@
+#include "DialogDriving.h"
+
+#include "core/Settings.h"
+#include "ui/CheckValue.h"
+#include "ui/Form3.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <array>
+
+using namespace tm2;
+using namespace tm2::test;
+
+namespace {
+
+using Shows = std::array<double, 5>; // Show1 .. Show5
+
+Shows showsOf(const Settings& s) {
+    return {s.Show1, s.Show2, s.Show3, s.Show4, s.Show5};
+}
+
+// A dialog with counting stand-ins for the main window's procedures.
+struct Harness {
+    Settings settings;
+    int rebuilds = 0;
+    int setTops = 0;
+    QList<Shows> showsAtRebuild;
+    QList<DisplaySwitches> switchesAtRebuild;
+    Form3 dialog{settings,
+                 [this] {
+                     ++rebuilds;
+                     showsAtRebuild.append(showsOf(settings));
+                     switchesAtRebuild.append(dialog.switches());
+                 },
+                 [this] { ++setTops; }, nullptr};
+
+    void open() {
+        parkPointer();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    }
+};
+
+// Runs one user step; gives false when the step could not be taken.
+bool runStep(Harness& h, const QString& step) {
+    Form3& d = h.dialog;
+    if (step == QLatin1String("okay"))
+        return pressFlatButton(&d, "Label1", "Command1");
+    if (step == QLatin1String("apply"))
+        return pressFlatButton(&d, "Label2", "Command3");
+    if (step == QLatin1String("cancel"))
+        return pressFlatButton(&d, "Label3", "Command2");
+    if (step == QLatin1String("closeBox"))
+        return d.close();
+    if (step == QLatin1String("escape")) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        return true;
+    }
+    static const QStringList boxes = {QStringLiteral("artist"), QStringLiteral("album"),
+                                      QStringLiteral("year"), QStringLiteral("genre"),
+                                      QStringLiteral("time")};
+    if (const qsizetype i = boxes.indexOf(step); i >= 0) {
+        clickBox(d.check(int(i) + 2));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Shows)
+
+class TestForm3 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void outcomes_data();
+    void outcomes();
+    void rebuildSeesStoredSwitches();
+    void songTitleStaysChecked();
+    void boxesFollowVariables();
+    void hoverRules_data();
+    void hoverRules();
+};
+
+void TestForm3::outcomes_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("rebuilds");
+    QTest::addColumn<Shows>("shows");
+
+    const Shows all{1, 1, 1, 1, 1};
+    QTest::newRow("Okay alone rebuilds") << QStringLiteral("okay") << 1 << all;
+    QTest::newRow("Apply, Okay rebuilds once") << QStringLiteral("apply okay") << 1 << all;
+    QTest::newRow("Apply, click, Okay rebuilds twice")
+        << QStringLiteral("apply year okay") << 2 << Shows{1, 1, 0, 1, 1};
+    QTest::newRow("Apply, click back, Okay") << QStringLiteral("year apply year okay") << 2 << all;
+    QTest::newRow("Year off, Okay") << QStringLiteral("year okay") << 1 << Shows{1, 1, 0, 1, 1};
+    QTest::newRow("Album off, Apply, Cancel keeps")
+        << QStringLiteral("album apply cancel") << 1 << Shows{1, 0, 1, 1, 1};
+    QTest::newRow("Artist off, Cancel") << QStringLiteral("artist cancel") << 0 << all;
+    QTest::newRow("Genre and Time off, close box")
+        << QStringLiteral("genre time closeBox") << 0 << all;
+    QTest::newRow("Time off, Escape") << QStringLiteral("time escape") << 0 << all;
+    QTest::newRow("Apply twice") << QStringLiteral("artist apply apply cancel") << 2
+                                 << Shows{0, 1, 1, 1, 1};
+}
+
+void TestForm3::outcomes() {
+    QFETCH(QString, steps);
+    QFETCH(int, rebuilds);
+    QFETCH(Shows, shows);
+
+    Harness h;
+    h.open();
+    QSignalSpy finished(&h.dialog, &QDialog::finished);
+    for (const QString& step : steps.split(QLatin1Char(' ')))
+        QVERIFY2(runStep(h, step), qPrintable(step));
+
+    QCOMPARE(h.rebuilds, rebuilds);
+    QCOMPARE(showsOf(h.settings), shows);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!h.dialog.isVisible());
+    QCOMPARE(h.setTops, 1);
+    QCOMPARE(h.dialog.ApplyHit, 0);
+
+    // The main window sets the boxes back from the variables after each close.
+    h.dialog.setBoxesFromVariables();
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(checkValue(h.dialog.check(i + 2)), int(shows[i]));
+}
+
+void TestForm3::rebuildSeesStoredSwitches() {
+    Harness h;
+    h.open();
+    QVERIFY(runStep(h, QStringLiteral("year")));
+    QCOMPARE(h.dialog.ApplyHit, 0);
+    QVERIFY(runStep(h, QStringLiteral("apply")));
+    QCOMPARE(h.dialog.ApplyHit, 1);
+    QVERIFY(runStep(h, QStringLiteral("artist")));
+    QCOMPARE(h.dialog.ApplyHit, 0);
+    QVERIFY(runStep(h, QStringLiteral("okay")));
+
+    QCOMPARE(h.showsAtRebuild, (QList<Shows>{{1, 1, 0, 1, 1}, {0, 1, 0, 1, 1}}));
+    const DisplaySwitches last = h.switchesAtRebuild.last();
+    QVERIFY(!last.artist && last.album && !last.year && last.genre && last.time);
+}
+
+void TestForm3::songTitleStaysChecked() {
+    Harness h;
+    h.open();
+    QCheckBox* title = h.dialog.check(1);
+    QVERIFY(title->isChecked());
+    QVERIFY(!title->isEnabled());
+    clickBox(title);
+    QTest::keyClick(title, Qt::Key_Space);
+    QVERIFY(title->isChecked());
+
+    h.settings.Show1 = 0;
+    h.dialog.setBoxesFromVariables();
+    QVERIFY(title->isChecked());
+}
+
+void TestForm3::boxesFollowVariables() {
+    Harness h;
+    h.settings.Show1 = 0; // Artist
+    h.settings.Show2 = 1; // Album Title
+    h.settings.Show3 = 0; // Year
+    h.settings.Show4 = 2; // Genre, grayed: shown only at exactly 1
+    h.settings.Show5 = 1; // Time
+    h.dialog.setBoxesFromVariables();
+
+    QCOMPARE(control<QCheckBox>(&h.dialog, "Check2")->text(), QStringLiteral("Artist"));
+    QCOMPARE(control<QCheckBox>(&h.dialog, "Check4")->text(), QStringLiteral("Year"));
+    const std::array<int, 5> expected{0, 1, 0, 2, 1};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(checkValue(h.dialog.check(i + 2)), expected[i]);
+    const DisplaySwitches shown = h.dialog.switches();
+    QVERIFY(!shown.artist && shown.album && !shown.year && !shown.genre && shown.time);
+}
+
+void TestForm3::hoverRules_data() {
+    QTest::addColumn<QString>("moves");
+    QTest::addColumn<QString>("shownButtons"); // the rest show their labels
+
+    QTest::newRow("Okay label") << QStringLiteral("Label1") << QStringLiteral("1");
+    QTest::newRow("Apply label") << QStringLiteral("Label2") << QStringLiteral("3");
+    QTest::newRow("Cancel label") << QStringLiteral("Label3") << QStringLiteral("2");
+    QTest::newRow("labels add up") << QStringLiteral("Label1 Label3") << QStringLiteral("12");
+    QTest::newRow("Frame2 has no rule") << QStringLiteral("Label2 Frame2") << QStringLiteral("3");
+    QTest::newRow("Frame1 resets") << QStringLiteral("Label1 Label2 Frame1") << QStringLiteral("");
+    QTest::newRow("background resets") << QStringLiteral("Label3 background") << QStringLiteral("");
+}
+
+void TestForm3::hoverRules() {
+    QFETCH(QString, moves);
+    QFETCH(QString, shownButtons);
+
+    Harness h;
+    h.open();
+    Form3& d = h.dialog;
+    for (const QString& move : moves.split(QLatin1Char(' '))) {
+        if (move == QLatin1String("background")) {
+            hoverOver(&d, QPoint(d.width() / 2, d.height() - 2));
+        } else if (move == QLatin1String("Frame1")) {
+            hoverOver(control(&d, "Frame1"), QPoint(d.width() / 2, 5));
+        } else if (move == QLatin1String("Frame2")) {
+            QWidget* frame2 = control(&d, "Frame2");
+            hoverOver(frame2, QPoint(frame2->width() / 2, frame2->height() - 3));
+        } else {
+            hoverOver(control(&d, qPrintable(move)));
+        }
+    }
+
+    // Okay: Label1/Command1, Apply: Label2/Command3, Cancel: Label3/Command2.
+    const std::array<std::pair<const char*, const char*>, 3> flats{
+        {{"Label1", "Command1"}, {"Label2", "Command3"}, {"Label3", "Command2"}}};
+    for (const auto& [label, button] : flats) {
+        const bool shown = shownButtons.contains(QLatin1Char(button[7]));
+        QCOMPARE(control(&d, button)->isVisible(), shown);
+        QCOMPARE(control(&d, label)->isVisible(), !shown);
+    }
+}
+
+QTEST_MAIN(TestForm3)
+#include "tst_form3.moc"

@@ -1,0 +1,266 @@
+#include "DialogDriving.h"
+
+#include "core/Settings.h"
+#include "ui/CheckValue.h"
+#include "ui/DriveList.h"
+#include "ui/FileList.h"
+#include "ui/FolderTree.h"
+#include "ui/Form4.h"
+#include "ui/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <memory>
+
+using namespace tm2;
+using namespace tm2::test;
+
+namespace {
+
+using Options = std::array<double, 7>; // RememberOldList .. PlayerIcon
+
+Options optionsOf(const Settings& s) {
+    return {s.RememberOldList, s.AutoMinimize, s.AutoClear, s.HidePaths,
+            s.DosLists,        s.AlwaysOnTop,  s.PlayerIcon};
+}
+
+Options boxValues(const Form4& dialog) {
+    Options values{};
+    for (int n = 1; n <= 7; ++n)
+        values[n - 1] = checkValue(dialog.check(n));
+    return values;
+}
+
+Settings distinctSettings() {
+    Settings s;
+    s.EXENAME = QStringLiteral("/opt/winplay3/winplay3.exe");
+    s.RememberOldList = 1;
+    s.AutoMinimize = 0;
+    s.AutoClear = 1;
+    s.HidePaths = 2; // grayed
+    s.DosLists = 0;
+    s.AlwaysOnTop = 1;
+    s.PlayerIcon = 0;
+    return s;
+}
+
+void showAndWait(QWidget& dialog) {
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+}
+
+} // namespace
+
+class TestForm4 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void boxesComeFromVariablesOrStartCleared();
+    void okayStoresLocationUnchangedAndBoxes();
+    void cancelStoresNothing();
+    void onlyOkayAndCancelLeave();
+    void clickingAnExecutableSetsLocation();
+    void playerPathHasOneSlash_data();
+    void playerPathHasOneSlash();
+    void drivesThatCannotBeReadAreRefused();
+    void hoverRules();
+
+private:
+    std::unique_ptr<QTemporaryDir> temp_;
+    QString root_;
+    QStringList messages_;
+};
+
+void TestForm4::init() {
+    temp_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(temp_->isValid());
+    root_ = QDir::cleanPath(temp_->path());
+    messages_.clear();
+    parkPointer();
+    setMessageInterceptor([this](const QString& text, const QString& title) {
+        messages_.append(title + QLatin1Char('|') + text);
+    });
+}
+
+void TestForm4::cleanup() {
+    setMessageInterceptor({});
+}
+
+void TestForm4::boxesComeFromVariablesOrStartCleared() {
+    Settings settings = distinctSettings();
+    const Form4 loaded(settings, Form4::LoadFrom::Variables, nullptr);
+    QCOMPARE(boxValues(loaded), optionsOf(settings));
+    QCOMPARE(loaded.playerLocation(), settings.EXENAME);
+    QCOMPARE(loaded.folderTree()->path(), QStringLiteral("/"));
+
+    Settings startValues;
+    QCOMPARE(startValues.PlayerIcon, 1.0);
+    const Form4 early(startValues, Form4::LoadFrom::NoValuesYet, nullptr);
+    QCOMPARE(boxValues(early), Options{});
+    QCOMPARE(early.playerLocation(), QStringLiteral("/winplay3.exe"));
+}
+
+void TestForm4::okayStoresLocationUnchangedAndBoxes() {
+    Settings settings = distinctSettings();
+    Form4 dialog(settings, Form4::LoadFrom::Variables, nullptr);
+    showAndWait(dialog);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+
+    const QString typed = QStringLiteral(" /no such/folder/My Player.EXE ");
+    auto* text1 = control<QLineEdit>(&dialog, "Text1");
+    text1->clear();
+    QTest::keyClicks(text1, typed);
+    clickBox(dialog.check(1)); // 1 -> 0
+    clickBox(dialog.check(4)); // grayed -> checked
+    clickBox(dialog.check(7)); // 0 -> 1
+
+    QVERIFY(pressFlatButton(&dialog, "Label2", "Command19"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(settings.EXENAME, typed);
+    QCOMPARE(optionsOf(settings), (Options{0, 0, 1, 1, 0, 1, 1}));
+}
+
+void TestForm4::cancelStoresNothing() {
+    Settings settings = distinctSettings();
+    Form4 dialog(settings, Form4::LoadFrom::Variables, nullptr);
+    showAndWait(dialog);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+
+    control<QLineEdit>(&dialog, "Text1")->setText(QStringLiteral("/elsewhere"));
+    for (int n = 1; n <= 7; ++n)
+        clickBox(dialog.check(n));
+
+    QVERIFY(pressFlatButton(&dialog, "Label3", "Command1"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
+    const Settings unchanged = distinctSettings();
+    QCOMPARE(settings.EXENAME, unchanged.EXENAME);
+    QCOMPARE(optionsOf(settings), optionsOf(unchanged));
+}
+
+void TestForm4::onlyOkayAndCancelLeave() {
+    Settings settings;
+    Form4 dialog(settings, Form4::LoadFrom::Variables, nullptr);
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    showAndWait(dialog);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QTest::keyClick(control(&dialog, "Text1"), Qt::Key_Escape);
+    QVERIFY(!dialog.close());
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(finished.count(), 0);
+}
+
+void TestForm4::clickingAnExecutableSetsLocation() {
+    const QFile::Permissions plain = QFile::ReadOwner | QFile::WriteOwner;
+    for (const char* name : {"winplay3", "readme.txt"}) {
+        QFile file(root_ + QLatin1Char('/') + QString::fromLatin1(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(
+            file.setPermissions(name == QByteArray("winplay3") ? plain | QFile::ExeOwner : plain));
+    }
+    QVERIFY(QDir(root_).mkdir(QStringLiteral("subfolder")));
+
+    Settings settings;
+    Form4 dialog(settings, Form4::LoadFrom::Variables, nullptr);
+    showAndWait(dialog);
+    QVERIFY(dialog.folderTree()->setPath(root_));
+    auto* file1 = control<FileList>(&dialog, "File1");
+    QCOMPARE(file1->fileNames(), QStringList{QStringLiteral("winplay3")});
+
+    QTest::mouseClick(file1->viewport(), Qt::LeftButton, {},
+                      file1->visualItemRect(file1->item(0)).center());
+    QCOMPARE(dialog.playerLocation(), root_ + QStringLiteral("/winplay3"));
+}
+
+void TestForm4::playerPathHasOneSlash_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("folder") << QStringLiteral("/opt/mp3") << QStringLiteral("/opt/mp3/winplay3");
+    QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/winplay3");
+    QTest::newRow("ends in /") << QStringLiteral("/opt/mp3/")
+                               << QStringLiteral("/opt/mp3/winplay3");
+}
+
+void TestForm4::playerPathHasOneSlash() {
+    QFETCH(QString, folder);
+    QFETCH(QString, expected);
+    QCOMPARE(playerPathIn(folder, QStringLiteral("winplay3")), expected);
+}
+
+void TestForm4::drivesThatCannotBeReadAreRefused() {
+    const QString good = root_ + QStringLiteral("/good");
+    const QString gone = root_ + QStringLiteral("/gone");
+    QVERIFY(QDir(root_).mkdir(QStringLiteral("good")));
+    QVERIFY(QDir(root_).mkdir(QStringLiteral("start")));
+
+    Settings settings;
+    Form4 dialog(settings, Form4::LoadFrom::Variables, nullptr);
+    showAndWait(dialog);
+    auto* drive2 = control<DriveList>(&dialog, "Drive2");
+    drive2->setRoots({root_, good, gone});
+    QVERIFY(dialog.folderTree()->setPath(root_ + QStringLiteral("/start")));
+    QCOMPARE(drive2->currentRoot(), root_);
+
+    // The user steps down the list: first a drive that reads, then one that does not.
+    QTest::keyClick(drive2, Qt::Key_Down);
+    QCOMPARE(dialog.folderTree()->path(), good);
+    QCOMPARE(control<FileList>(&dialog, "File1")->folder(), good);
+    QVERIFY(messages_.isEmpty());
+
+    QTest::keyClick(drive2, Qt::Key_Down);
+    QCOMPARE(messages_, QStringList{QStringLiteral("Oops!|Drive not available.")});
+    QCOMPARE(dialog.folderTree()->path(), good);
+    QCOMPARE(drive2->currentRoot(), good);
+    QVERIFY(dialog.isVisible());
+}
+
+void TestForm4::hoverRules() {
+    Settings settings;
+    Form4 dialog(settings, Form4::LoadFrom::Variables, nullptr);
+    showAndWait(dialog);
+    auto* okay = control(&dialog, "Command19");
+    auto* cancel = control(&dialog, "Command1");
+    QVERIFY(!okay->isVisible() && !cancel->isVisible());
+
+    hoverOver(control(&dialog, "Label2"));
+    QVERIFY(okay->isVisible());
+    QVERIFY(!cancel->isVisible());
+    hoverOver(control(&dialog, "Label3"));
+    QVERIFY(cancel->isVisible());
+    QVERIFY(okay->isVisible()); // a second label does not hide the first button
+
+    // Over the options frame, outside its boxes.
+    auto* frame1 = control(&dialog, "Frame1");
+    hoverOver(frame1, QPoint(frame1->width() / 4, frame1->height() - 4));
+    QVERIFY(!okay->isVisible() && !cancel->isVisible());
+
+    hoverOver(control(&dialog, "Label2"));
+    QVERIFY(okay->isVisible());
+    auto* frame2 = control(&dialog, "Frame2");
+    hoverOver(frame2, QPoint(frame2->width() / 2, frame2->height() - 3));
+    QVERIFY(!okay->isVisible() && !cancel->isVisible());
+
+    // The other frames have no rule.
+    hoverOver(control(&dialog, "Label3"));
+    hoverOver(control(&dialog, "Frame4"), QPoint(3, 3));
+    QVERIFY(cancel->isVisible());
+}
+
+QTEST_MAIN(TestForm4)
+#include "tst_form4.moc"
