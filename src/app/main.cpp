@@ -18,6 +18,16 @@ int main(int argc, char** argv) {
     tm2::TerminationRequests termination;
     QObject::connect(&termination, &tm2::TerminationRequests::requested, &mainWindow,
                      &QWidget::close);
+    // exit() rather than quit(): quit() asks every window to close first,
+    // and a dialog that may not be closed would keep the program running.
+    bool ended = false;
+    QObject::connect(&mainWindow, &tm2::Form1::unloaded, &app, [&ended] {
+        ended = true;
+        QCoreApplication::exit(0);
+    });
     mainWindow.load([&splash] { splash.close(); });
+    // Closed during start-up (a termination request while Setup was open).
+    if (ended)
+        return 0;
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "playlist/Statistics.h"
 
 #include "core/NumberText.h"
+#include "core/Paths.h"
 #include "core/TextLines.h"
 
 #include <QFile>
@@ -125,12 +126,6 @@ QString basicStatsText(const AppState& state) {
 
 void BasicStats(const AppState& state, Host& host) {
     host.setStatus(basicStatsText(state));
-}
-
-QString folderFilePath(const QString& folder, const QString& fileName) {
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + fileName;
-    return folder + QLatin1Char('/') + fileName;
 }
 
 } // namespace tm2

@@ -21,7 +21,4 @@ void PlayStats(const AppState& state, Host& host);
 QString basicStatsText(const AppState& state);
 void BasicStats(const AppState& state, Host& host);
 
-// Full path of a file of the selector's folder.
-QString folderFilePath(const QString& folder, const QString& fileName);
-
 } // namespace tm2

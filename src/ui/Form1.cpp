@@ -146,6 +146,7 @@ void Form1::buildFileSelector() {
 
     File1 = new FileList(Frame1);
     File1->setObjectName(QStringLiteral("File1"));
+    File1->setFilter(FileFilter::namePatterns(QStringLiteral("*.mp3;*.m3u")));
     File1->hide();
 
     List2 = new SongListView(Frame1);
@@ -312,7 +313,7 @@ void Form1::readSettingsFile(const QByteArray& contents) {
 void Form1::closeEvent(QCloseEvent* event) {
     unload();
     event->accept();
-    QCoreApplication::quit();
+    Q_EMIT unloaded();
 }
 
 void Form1::unload() {

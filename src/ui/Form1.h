@@ -64,6 +64,10 @@ public:
     void setPlaylistStatus(const QString& text) override;
     void showMessage(const QString& text, const QString& title) override;
 
+Q_SIGNALS:
+    // Shut-down has run; the program ends here.
+    void unloaded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/Form4.h"
 
+#include "core/Paths.h"
 #include "core/Settings.h"
 #include "ui/CheckValue.h"
 #include "ui/DialogLook.h"
@@ -61,12 +62,6 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& captio
 
 } // namespace
 
-QString playerPathIn(const QString& folder, const QString& fileName) {
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + fileName;
-    return folder + QLatin1Char('/') + fileName;
-}
-
 Form4::Form4(Settings& settings, const LoadFrom from, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       settings_(settings) {
@@ -113,7 +108,7 @@ void Form4::buildLocator() {
         Drive2_->setDriveFor(folder);
     });
     connect(File1_, &FileList::fileClicked, this,
-            [this](const QString& name) { Text1_->setText(playerPathIn(Dir2_->path(), name)); });
+            [this](const QString& name) { Text1_->setText(folderFilePath(Dir2_->path(), name)); });
 }
 
 void Form4::buildOptions() {

@@ -17,10 +17,6 @@ class DriveList;
 class FileList;
 class FolderTree;
 
-// The full path of `fileName` in `folder`: one "/" between them, none added
-// when the folder already ends in one.
-QString playerPathIn(const QString& folder, const QString& fileName);
-
 // The Setup dialog ("Tumblemix Setup"): where the player program is and
 // seven yes-or-no options. Only "Okay" and "Cancel" leave it; "Okay" stores
 // the location box into `EXENAME` unchanged and the boxes into the seven

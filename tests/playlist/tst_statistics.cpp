@@ -226,19 +226,6 @@ private Q_SLOTS:
         QCOMPARE(basicStatsText(state), u" 1 song selected. Total Time : 00:03:07"_s);
     }
 
-    void folderFilePath_data() {
-        QTest::addColumn<QString>("folder");
-        QTest::addColumn<QString>("path");
-
-        QTest::newRow("folder without end slash") << u"/music"_s << u"/music/a.mp3"_s;
-        QTest::newRow("folder with end slash") << u"/music/"_s << u"/music/a.mp3"_s;
-        QTest::newRow("root") << u"/"_s << u"/a.mp3"_s;
-    }
-    void folderFilePath() {
-        QFETCH(QString, folder);
-        QFETCH(QString, path);
-        QCOMPARE(tm2::folderFilePath(folder, u"a.mp3"_s), path);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestStatistics)

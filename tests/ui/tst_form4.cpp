@@ -67,8 +67,6 @@ private Q_SLOTS:
     void cancelStoresNothing();
     void onlyOkayAndCancelLeave();
     void clickingAnExecutableSetsLocation();
-    void playerPathHasOneSlash_data();
-    void playerPathHasOneSlash();
     void drivesThatCannotBeReadAreRefused();
     void hoverRules();
 
@@ -186,21 +184,6 @@ void TestForm4::clickingAnExecutableSetsLocation() {
     QTest::mouseClick(file1->viewport(), Qt::LeftButton, {},
                       file1->visualItemRect(file1->item(0)).center());
     QCOMPARE(dialog.playerLocation(), root_ + QStringLiteral("/winplay3"));
-}
-
-void TestForm4::playerPathHasOneSlash_data() {
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("folder") << QStringLiteral("/opt/mp3") << QStringLiteral("/opt/mp3/winplay3");
-    QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/winplay3");
-    QTest::newRow("ends in /") << QStringLiteral("/opt/mp3/")
-                               << QStringLiteral("/opt/mp3/winplay3");
-}
-
-void TestForm4::playerPathHasOneSlash() {
-    QFETCH(QString, folder);
-    QFETCH(QString, expected);
-    QCOMPARE(playerPathIn(folder, QStringLiteral("winplay3")), expected);
 }
 
 void TestForm4::drivesThatCannotBeReadAreRefused() {

@@ -1,4 +1,5 @@
 #include "core/NumberText.h"
+#include "core/Paths.h"
 #include "core/SongTables.h"
 #include "core/TextLines.h"
 
@@ -6,7 +7,7 @@
 
 using namespace tm2;
 
-class NumberTextTest : public QObject {
+class CoreTextsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void writesNumbers_data() {
@@ -67,6 +68,21 @@ private Q_SLOTS:
         QCOMPARE(splitTextLines(text), lines);
     }
 
+    void folderFilePath_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("folder without end slash")
+            << QStringLiteral("/music") << QStringLiteral("/music/a.mp3");
+        QTest::newRow("folder with end slash")
+            << QStringLiteral("/music/") << QStringLiteral("/music/a.mp3");
+        QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/a.mp3");
+    }
+    void folderFilePath() {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        QCOMPARE(tm2::folderFilePath(folder, QStringLiteral("a.mp3")), path);
+    }
+
     void tablesCutTextsAtTheFirstNul() {
         PlaylistTable table;
         table.append(PlaylistRow{
@@ -81,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(NumberTextTest)
-#include "tst_numbertext.moc"
+QTEST_GUILESS_MAIN(CoreTextsTest)
+#include "tst_coretexts.moc"

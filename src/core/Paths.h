@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace tm2 {
+
+// The full path of a file in a folder: one "/" between them, none added
+// when the folder already ends in one.
+QString folderFilePath(const QString& folder, const QString& fileName);
+
+} // namespace tm2
