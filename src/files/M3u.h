@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "core/Host.h"
+#include "playlist/DisplayLine.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+namespace tm2 {
+
+// How the paths of a playlist file are written: as stored, or each in its
+// short form (ShortPath; empty when it has none).
+enum class PathForm { AsStored, Short };
+
+// The playlist file for `paths`: one path a line, each line ended by CR LF,
+// nothing else; no paths give no bytes. Paths keep the file system's bytes.
+QByteArray m3uText(const QStringList& paths, PathForm form);
+
+// Writes that text to an open device; false when not every byte went out.
+bool writeM3u(QIODevice& device, const QStringList& paths, PathForm form);
+
+// Replaces `fileName` (relative names from the working folder) with the
+// playlist file. The file is written aside and renamed into place, so a
+// failed save leaves an earlier file of that name whole.
+bool saveM3uFile(const QString& fileName, const QStringList& paths, PathForm form);
+
+// The `path` column in playlist order.
+QStringList playlistPaths(const PlaylistTable& playlist);
+
+// Imports the playlist file `fileName` into the playlist: with `AutoClear`
+// on the playlist is emptied first; every line of at least six characters
+// that names, as it stands, a file longer than 128 bytes is appended as a
+// path; then the whole playlist is rebuilt and its figures shown
+// (PlayStats). Lines end at CR or CR LF; a line feed alone belongs to the
+// line. A file that cannot be read adds nothing. An import that fills the
+// playlist to its row limit stops there, keeps what it has and says so.
+void importPlaylistFile(AppState& state, Host& host, const QString& fileName,
+                        const DisplaySwitches& shown);
+
+} // namespace tm2
