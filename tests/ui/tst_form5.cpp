@@ -1,0 +1,434 @@
+#include "DialogDriving.h"
+
+#include "files/Inventory.h"
+#include "support/Fixtures.h"
+#include "ui/DriveList.h"
+#include "ui/FileList.h"
+#include "ui/FolderTree.h"
+#include "ui/Form1.h"
+#include "ui/Form5.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+using namespace tm2;
+using namespace tm2::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime MadeAt(QDate(2024, 3, 7), QTime(9, 5, 2));
+
+void touch(const QString& path, const QByteArray& bytes = "x") {
+    writeFile(path, bytes);
+}
+
+// Runs `action` on the modal dialog as soon as it is up.
+void whenModal(std::function<void(QWidget*)> action) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            action(modal);
+        }
+    });
+    poll->start(10);
+}
+
+// "Save as Inventory" has its box on the right of its caption.
+void clickInventoryBox(QWidget* dialog) {
+    auto* box = control<QCheckBox>(dialog, "Check1");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+}
+
+void clickFile(FileList* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+}
+
+} // namespace
+
+class TestForm5 : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> temp_;
+    QString root_;
+    QString startFolder_;
+    QStringList messages_;
+    AppState state_;
+    int dir1Changes_ = 0;
+    int setTops_ = 0;
+
+    std::unique_ptr<Form5> openAt(const QString& folder) {
+        auto dialog = std::make_unique<Form5>(
+            state_, folder, [this] { ++dir1Changes_; }, [this] { ++setTops_; }, nullptr);
+        dialog->setClock([] { return MadeAt; });
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog.get()))
+            qFatal("save dialog not shown");
+        return dialog;
+    }
+    QString in(const QString& name) const { return root_ + u'/' + name; }
+
+private Q_SLOTS:
+    void initTestCase() { startFolder_ = QDir::currentPath(); }
+    void init() {
+        temp_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(temp_->isValid());
+        root_ = QDir::cleanPath(temp_->path());
+        QVERIFY(QDir::setCurrent(root_));
+        messages_.clear();
+        state_ = AppState{};
+        dir1Changes_ = 0;
+        setTops_ = 0;
+        parkPointer();
+        setMessageInterceptor([this](const QString& text, const QString& title) {
+            messages_.append(title + u'|' + text);
+        });
+    }
+    void cleanup() {
+        setMessageInterceptor({});
+        QDir::setCurrent(startFolder_);
+    }
+
+    void controlsStandAtTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("Frame4") << u"Frame4"_s << QRect(0, 0, 6375, 2775);
+        QTest::newRow("Drive1") << u"Drive1"_s << QRect(120, 240, 2775, 315);
+        QTest::newRow("Dir1") << u"Dir1"_s << QRect(120, 600, 2775, 2055);
+        QTest::newRow("File1") << u"File1"_s << QRect(3000, 240, 3255, 2400);
+        QTest::newRow("Frame3") << u"Frame3"_s << QRect(0, 2760, 6375, 615);
+        QTest::newRow("Text1") << u"Text1"_s << QRect(120, 240, 6135, 285);
+        QTest::newRow("Frame2") << u"Frame2"_s << QRect(0, 3360, 2775, 615);
+        QTest::newRow("Check1") << u"Check1"_s << QRect(240, 240, 2295, 195);
+        QTest::newRow("Frame1") << u"Frame1"_s << QRect(2880, 3360, 3495, 615);
+        QTest::newRow("Okay button") << u"Command1"_s << QRect(120, 240, 1575, 255);
+        QTest::newRow("Okay label") << u"Label2"_s << QRect(120, 240, 1575, 255);
+        QTest::newRow("Cancel button") << u"Command2"_s << QRect(1920, 240, 1455, 255);
+        QTest::newRow("Cancel label") << u"Label3"_s << QRect(1920, 240, 1455, 255);
+    }
+    void controlsStandAtTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        const Form5 dialog(state_, root_, {}, {}, nullptr);
+        const QWidget* placed = dialog.findChild<QWidget*>(name);
+        QVERIFY(placed);
+        QCOMPARE(placed->geometry(),
+                 twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+
+    void dialogFacts() {
+        const Form5 dialog(state_, root_, {}, {}, nullptr);
+        QCOMPARE(dialog.windowTitle(), u"Save Playlist"_s);
+        QCOMPARE(dialog.size(), twipsSize(6390, 4020));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(control<QGroupBox>(&dialog, "Frame4")->title(), u"File selector"_s);
+        QCOMPARE(control<QGroupBox>(&dialog, "Frame3")->title(), u"Save as"_s);
+        QCOMPARE(control<QGroupBox>(&dialog, "Frame2")->title(), QString());
+        QCOMPARE(control<QGroupBox>(&dialog, "Frame1")->title(), QString());
+        auto* check1 = control<QCheckBox>(&dialog, "Check1");
+        QCOMPARE(check1->text(), u"Save as Inventory"_s);
+        QVERIFY(!check1->isChecked());
+        QCOMPARE(check1->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(control<QLabel>(&dialog, "Label2")->text(), u"Okay"_s);
+        QCOMPARE(control<QLabel>(&dialog, "Label3")->text(), u"Cancel"_s);
+        QVERIFY(control(&dialog, "Command1")->isHidden());
+        QVERIFY(control(&dialog, "Command2")->isHidden());
+    }
+
+    void startsAtTheMainWindowsFolderOfferingPlaylistM3u() {
+        QVERIFY(QDir(root_).mkdir(u"sub"_s));
+        touch(in(u"song.mp3"_s));
+        touch(in(u"notes.txt"_s));
+        auto dialog = openAt(root_);
+        QCOMPARE(control<FolderTree>(dialog.get(), "Dir1")->path(), root_);
+        auto* file1 = control<FileList>(dialog.get(), "File1");
+        QCOMPARE(file1->folder(), root_);
+        QCOMPARE(file1->fileNames(), QStringList{});
+        QCOMPARE(dialog->nameBoxText(), in(u"playlist.m3u"_s));
+    }
+
+    void offersTheFirstPlaylistListedAndSelectsIt() {
+        for (const char* name : {"b.m3u", "A.M3U", "c mix.m3u", "x.mp3"})
+            touch(in(QString::fromLatin1(name)));
+        auto dialog = openAt(root_);
+        auto* file1 = control<FileList>(dialog.get(), "File1");
+        QCOMPARE(file1->fileNames(), (QStringList{u"A.M3U"_s, u"b.m3u"_s, u"c mix.m3u"_s}));
+        // Capitals are listed, never offered.
+        QCOMPARE(dialog->nameBoxText(), in(u"b.m3u"_s));
+        QCOMPARE(file1->currentRow(), 1);
+        QVERIFY(file1->item(1)->isSelected());
+    }
+
+    void saveAsInventorySwitchesThePattern() {
+        touch(in(u"first.m3u"_s));
+        touch(in(u"NOTES.TXT"_s));
+        auto dialog = openAt(root_);
+        auto* check1 = control<QCheckBox>(dialog.get(), "Check1");
+        auto* file1 = control<FileList>(dialog.get(), "File1");
+
+        clickInventoryBox(dialog.get());
+        QVERIFY(check1->isChecked());
+        QCOMPARE(file1->fileNames(), QStringList{u"NOTES.TXT"_s});
+        QCOMPARE(dialog->nameBoxText(), in(u"inventory.txt"_s));
+
+        touch(in(u"later.txt"_s));
+        clickInventoryBox(dialog.get());
+        QCOMPARE(file1->fileNames(), QStringList{u"first.m3u"_s});
+        QCOMPARE(dialog->nameBoxText(), in(u"first.m3u"_s));
+
+        clickInventoryBox(dialog.get());
+        QCOMPARE(file1->fileNames(), (QStringList{u"later.txt"_s, u"NOTES.TXT"_s}));
+        QCOMPARE(dialog->nameBoxText(), in(u"later.txt"_s));
+        QCOMPARE(file1->currentRow(), 0);
+
+        QVERIFY(QFile::remove(in(u"first.m3u"_s)));
+        clickInventoryBox(dialog.get());
+        QCOMPARE(dialog->nameBoxText(), in(u"playlist.m3u"_s));
+    }
+
+    void clickingAFileFillsTheNameBoxAndFolderChangesKeepIt() {
+        QVERIFY(QDir(root_).mkdir(u"other"_s));
+        touch(in(u"one.m3u"_s));
+        touch(in(u"two.m3u"_s));
+        touch(in(u"other/three.m3u"_s));
+        auto dialog = openAt(root_);
+        auto* file1 = control<FileList>(dialog.get(), "File1");
+        clickFile(file1, 1);
+        QCOMPARE(dialog->nameBoxText(), in(u"two.m3u"_s));
+
+        QVERIFY(control<FolderTree>(dialog.get(), "Dir1")->setPath(in(u"other"_s)));
+        QCOMPARE(file1->fileNames(), QStringList{u"three.m3u"_s});
+        QCOMPARE(dialog->nameBoxText(), in(u"two.m3u"_s));
+
+        // Okay writes where the name box says, in the old folder.
+        state_.playlist.append(PlaylistRow{.path = u"/m/a.mp3"_s});
+        QVERIFY(pressFlatButton(dialog.get(), "Label2", "Command1"));
+        QCOMPARE(readFile(in(u"two.m3u"_s)), QByteArray("/m/a.mp3\r\n"));
+        QCOMPARE(readFile(in(u"other/three.m3u"_s)), QByteArray("x"));
+    }
+
+    void okayWritesThePlaylistFile_data() {
+        QTest::addColumn<double>("dosLists");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("as stored") << 0.0 << QByteArray("@/song.mp3\r\n/m/gone.mp3\r\n");
+        QTest::newRow("short form") << 1.0 << QByteArray("@/song.mp3\r\n\r\n");
+    }
+    void okayWritesThePlaylistFile() {
+        QFETCH(double, dosLists);
+        QFETCH(QByteArray, expected);
+        touch(in(u"song.mp3"_s), songBytes(300));
+        state_.settings.DosLists = dosLists;
+        state_.playlist.append(PlaylistRow{.path = in(u"song.mp3"_s)});
+        state_.playlist.append(PlaylistRow{.path = u"/m/gone.mp3"_s});
+        auto dialog = openAt(root_);
+        QSignalSpy finished(dialog.get(), &QDialog::finished);
+
+        QVERIFY(pressFlatButton(dialog.get(), "Label2", "Command1"));
+        QCOMPARE(readFile(in(u"playlist.m3u"_s)), expected.replace('@', QFile::encodeName(root_)));
+        QCOMPARE(dir1Changes_, 1);
+        QCOMPARE(setTops_, 1);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void okayWritesExactlyTheTypedName() {
+        auto dialog = openAt(root_);
+        auto* text1 = control<QLineEdit>(dialog.get(), "Text1");
+        text1->clear();
+        QTest::keyClicks(text1, u"typed name"_s); // relative, no extension added
+        QVERIFY(pressFlatButton(dialog.get(), "Label2", "Command1"));
+        QVERIFY(QFileInfo::exists(in(u"typed name"_s)));
+        QCOMPARE(QFileInfo(in(u"typed name"_s)).size(), 0); // an empty playlist
+        QCOMPARE(QDir(root_).entryList(QDir::Files), QStringList{u"typed name"_s});
+    }
+
+    void okayWritesTheInventoryAndLeavesTheFolderList() {
+        state_.playlist.append(PlaylistRow{.path = u"/m/a.mp3"_s,
+                                           .title = u"Alpha"_s,
+                                           .artist = u"Ann"_s,
+                                           .album = u"One"_s,
+                                           .year = u"1999"_s,
+                                           .genre = u"Rock"_s,
+                                           .time = u" 03:07"_s,
+                                           .comment = u"Nice"_s});
+        auto dialog = openAt(root_);
+        clickInventoryBox(dialog.get());
+        QVERIFY(pressFlatButton(dialog.get(), "Label2", "Command1"));
+        QCOMPARE(readFile(in(u"inventory.txt"_s)), inventoryText(state_.playlist, MadeAt));
+        QCOMPARE(dir1Changes_, 0);
+        QCOMPARE(setTops_, 1);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void aFailedSaveIsReportedAndTheDialogStays_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("inventory");
+        QTest::newRow("missing folder") << u"@/no such folder/list.m3u"_s << false;
+        QTest::newRow("missing folder, inventory") << u"@/no such folder/inv.txt"_s << true;
+        QTest::newRow("a folder") << u"@/sub"_s << false;
+        QTest::newRow("empty name box") << QString() << false;
+    }
+    void aFailedSaveIsReportedAndTheDialogStays() {
+        QFETCH(QString, target);
+        QFETCH(bool, inventory);
+        target.replace(u'@', root_);
+        QVERIFY(QDir(root_).mkdir(u"sub"_s));
+        auto dialog = openAt(root_);
+        if (inventory)
+            clickInventoryBox(dialog.get());
+        control<QLineEdit>(dialog.get(), "Text1")->setText(target);
+        QSignalSpy finished(dialog.get(), &QDialog::finished);
+
+        QVERIFY(pressFlatButton(dialog.get(), "Label2", "Command1"));
+        QCOMPARE(messages_,
+                 QStringList{u"Uh-oh...|The playlist could not be stored as specified."_s});
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(dialog->nameBoxText(), target);
+        QCOMPARE(dir1Changes_, 0);
+        QCOMPARE(setTops_, 0);
+
+        // The user mends the name and tries again.
+        control<QLineEdit>(dialog.get(), "Text1")->setText(in(u"mended"_s));
+        QVERIFY(pressFlatButton(dialog.get(), "Label2", "Command1"));
+        QVERIFY(QFileInfo::exists(in(u"mended"_s)));
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void cancelEscapeAndCloseBoxWriteNothing_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Cancel") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    void cancelEscapeAndCloseBoxWriteNothing() {
+        QFETCH(int, way);
+        auto dialog = openAt(root_);
+        QSignalSpy finished(dialog.get(), &QDialog::finished);
+        if (way == 0)
+            QVERIFY(pressFlatButton(dialog.get(), "Label3", "Command2"));
+        else if (way == 1)
+            QTest::keyClick(control(dialog.get(), "Text1"), Qt::Key_Escape);
+        else
+            QVERIFY(dialog->close());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
+        QCOMPARE(setTops_, 1);
+        QCOMPARE(dir1Changes_, 0);
+        QCOMPARE(QDir(root_).entryList(QDir::Files), QStringList{});
+    }
+
+    void drivesThatCannotBeReadAreRefused() {
+        const QString good = in(u"good"_s);
+        QVERIFY(QDir(root_).mkdir(u"good"_s));
+        QVERIFY(QDir(root_).mkdir(u"start"_s));
+        auto dialog = openAt(in(u"start"_s));
+        const QString offered = dialog->nameBoxText();
+        auto* drive1 = control<DriveList>(dialog.get(), "Drive1");
+        drive1->setRoots({root_, good, in(u"gone"_s)});
+        drive1->setDriveFor(in(u"start"_s));
+        auto* dir1 = control<FolderTree>(dialog.get(), "Dir1");
+
+        QTest::keyClick(drive1, Qt::Key_Down);
+        QCOMPARE(dir1->path(), good);
+        QCOMPARE(control<FileList>(dialog.get(), "File1")->folder(), good);
+        QVERIFY(messages_.isEmpty());
+
+        QTest::keyClick(drive1, Qt::Key_Down);
+        QCOMPARE(messages_, QStringList{u"Oops!|Drive not available."_s});
+        QCOMPARE(dir1->path(), good);
+        QCOMPARE(drive1->currentRoot(), good);
+        QCOMPARE(dialog->nameBoxText(), offered);
+        QVERIFY(dialog->isVisible());
+    }
+
+    void hoverRules() {
+        auto dialog = openAt(root_);
+        auto* okay = control(dialog.get(), "Command1");
+        auto* cancel = control(dialog.get(), "Command2");
+        const auto showBoth = [&] {
+            hoverOver(control(dialog.get(), "Label2"));
+            QVERIFY(okay->isVisible());
+            hoverOver(control(dialog.get(), "Label3"));
+            QVERIFY(cancel->isVisible());
+            QVERIFY(okay->isVisible()); // a second label does not hide the first button
+        };
+        QVERIFY(okay->isHidden() && cancel->isHidden());
+
+        // Each of these hides both buttons.
+        const QList<std::pair<const char*, QPoint>> hiders = {
+            {"Frame1", QPoint(3, 3)}, {"Frame2", QPoint(3, 3)}, {"Frame3", QPoint(3, 3)},
+            {"Frame4", QPoint(3, 3)}, {"Text1", QPoint(10, 5)},
+        };
+        for (const auto& [name, at] : hiders) {
+            showBoth();
+            hoverOver(control(dialog.get(), name), at);
+            QVERIFY2(okay->isHidden() && cancel->isHidden(), name);
+        }
+        showBoth();
+        hoverOver(dialog.get(), QPoint(dialog->width() - 2, dialog->height() - 2));
+        QVERIFY(okay->isHidden() && cancel->isHidden());
+
+        // The lists and the check box have no rule.
+        showBoth();
+        hoverOver(control(dialog.get(), "File1"));
+        hoverOver(control(dialog.get(), "Dir1"));
+        hoverOver(control(dialog.get(), "Check1"));
+        QVERIFY(okay->isVisible() && cancel->isVisible());
+    }
+
+    void saveButtonOpensTheDialogAtTheMainWindowsFolder() {
+        touch(in(u"song.mp3"_s), songBytes(300));
+        writeFile(in(u"tumblemix2.ini"_s),
+                  "[Winplay3]\r\nPath = /usr/bin/player\r\n \r\n[Options]\r\nRemember List = "
+                  "0\r\nAuto Minimize = 0\r\nAuto Clear = 0\r\nHide Paths = 0\r\nDos Lists = "
+                  "0\r\nAlways On Top = 0\r\nPlayer Icon = 1\r\n \r\n[Window position]\r\nWindow "
+                  "Top = 300\r\nWindow Left = 450\r\n \r\n[Display Options]\r\nArtist = 1\r\nYear "
+                  "= 1\r\nAlbum = 1\r\nGenre = 1\r\nTime = 1\r\n \r\n[Last Path]\r\nLast Path = " +
+                      QFile::encodeName(root_) + "\r\n \r\n[Last Playlist]\r\n");
+        Form1 window;
+        window.load([] {});
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.state().playlist.append(PlaylistRow{.path = in(u"song.mp3"_s)});
+        QVERIFY(!window.state().selector.files.contains(u"playlist.m3u"_s));
+
+        QString offered;
+        whenModal([&](QWidget* dialog) {
+            QCOMPARE(dialog->objectName(), u"Form5"_s);
+            offered = control<QLineEdit>(dialog, "Text1")->text();
+            control<QPushButton>(dialog, "Command1")->click(); // Okay
+        });
+        QVERIFY(pressFlatButton(&window, "Label22", "Command25"));
+        QCOMPARE(offered, in(u"playlist.m3u"_s));
+        QCOMPARE(readFile(in(u"playlist.m3u"_s)), QFile::encodeName(in(u"song.mp3"_s)) + "\r\n");
+        // The main window listed its folder again and shows the new playlist.
+        QVERIFY(window.state().selector.files.contains(u"playlist.m3u"_s));
+        QVERIFY(window.isVisible());
+        QVERIFY(messages_.isEmpty());
+        window.close();
+    }
+};
+
+QTEST_MAIN(TestForm5)
+#include "tst_form5.moc"
