@@ -1,0 +1,187 @@
+#include "mp3/TagWriter.h"
+
+#include "core/Host.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tm2 {
+
+namespace {
+
+constexpr qint64 BlockSize = 128;
+constexpr qint64 BodySize = 125;
+// The byte before the block is read too, so a file needs one byte more.
+constexpr qint64 TailSize = BlockSize + 1;
+constexpr int TextWidth = 30;
+constexpr int YearWidth = 4;
+constexpr int GenreChoiceCount = 44;
+
+constexpr char Blank = ' ';
+
+QString notTaggedMessage() {
+    return QStringLiteral("Tagging could not be completed successfully.");
+}
+
+// The causes a failed write most likely has, after a blank line; the lines
+// of a message are separated by single carriage returns.
+QString likelyCauses() {
+    return QStringLiteral("\r\rEither you are playing the song right now or\r"
+                          "the song is on non-writable media.");
+}
+
+QString tagWriteFailedMessage() {
+    return notTaggedMessage() + likelyCauses();
+}
+
+QString wipeFailedMessage() {
+    return QStringLiteral("Tag erasure could not be completed successfully.") + likelyCauses();
+}
+
+QByteArray field(const QString& text, int width) {
+    QByteArray bytes;
+    bytes.reserve(width);
+    for (const char32_t character : text.toUcs4()) {
+        if (bytes.size() == width)
+            break;
+        bytes.append(character <= 0xFF ? static_cast<char>(character) : '?');
+    }
+    bytes.append(width - bytes.size(), Blank);
+    return bytes;
+}
+
+bool isMarker(QByteArrayView bytes) {
+    return bytes == QByteArrayView("TAG");
+}
+
+// A song file opened for reading and writing bytes at positions, closed
+// when it goes out of scope.
+class SongFileForWriting {
+public:
+    explicit SongFileForWriting(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        do {
+            fd_ = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        } while (fd_ < 0 && errno == EINTR);
+    }
+    ~SongFileForWriting() { close(); }
+    SongFileForWriting(const SongFileForWriting&) = delete;
+    SongFileForWriting& operator=(const SongFileForWriting&) = delete;
+
+    void close() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    // The file's length and its last 129 bytes: the byte before where a
+    // block would start, then the block. None when the file could not be
+    // opened or read, or is too short to hold a block after one byte.
+    struct Tail {
+        qint64 length = 0;
+        QByteArray bytes;
+        QByteArrayView marker() const { return QByteArrayView(bytes).sliced(1, 3); }
+        QByteArrayView block() const { return QByteArrayView(bytes).sliced(1); }
+    };
+    std::optional<Tail> readTail() const {
+        struct stat info;
+        if (fd_ < 0 || ::fstat(fd_, &info) != 0 || info.st_size < TailSize)
+            return std::nullopt;
+        Tail tail{info.st_size, QByteArray(TailSize, '\0')};
+        qint64 done = 0;
+        while (done < TailSize) {
+            const ssize_t got = ::pread(fd_, tail.bytes.data() + done, size_t(TailSize - done),
+                                        off_t(tail.length - TailSize + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return std::nullopt;
+            done += got;
+        }
+        return tail;
+    }
+
+    // Writes `bytes` at `offset` in one call, so that a block is written
+    // whole or not at all. When the system writes only part of it (the disk
+    // or the file size limit runs out), the bytes that stood there before,
+    // `previous`, are put back over that part: a tag block is never left
+    // half new, half old. Bytes written past the old end have nothing to be
+    // put back and stay.
+    bool writeWhole(qint64 offset, QByteArrayView bytes, QByteArrayView previous) const {
+        ssize_t written;
+        do {
+            written = ::pwrite(fd_, bytes.data(), size_t(bytes.size()), off_t(offset));
+        } while (written < 0 && errno == EINTR);
+        if (written == bytes.size())
+            return true;
+        if (written > 0 && !previous.isEmpty()) {
+            const ssize_t restored =
+                ::pwrite(fd_, previous.data(), size_t(qMin<qsizetype>(written, previous.size())),
+                         off_t(offset));
+            Q_UNUSED(restored); // nothing more can be done when this fails too
+        }
+        return false;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace
+
+QByteArray tagBody(const TagTexts& texts, int genre) {
+    QByteArray body;
+    body.reserve(BodySize);
+    body += field(texts.title, TextWidth);
+    body += field(texts.artist, TextWidth);
+    body += field(texts.album, TextWidth);
+    body += field(texts.year, YearWidth);
+    body += field(texts.comment, TextWidth);
+    const bool chosen = genre >= 0 && genre < GenreChoiceCount;
+    body += static_cast<char>(chosen ? genre : 0);
+    return body;
+}
+
+void WriteTag(const QString& path, const TagTexts& texts, int genre, Host& host) {
+    SongFileForWriting file(path);
+    const auto tail = file.readTail();
+    if (!tail) {
+        file.close();
+        host.showMessage(notTaggedMessage(), QStringLiteral("Yikes"));
+        return;
+    }
+    const QByteArray body = tagBody(texts, genre);
+    const bool written =
+        isMarker(tail->marker())
+            ? file.writeWhole(tail->length - BodySize, body, tail->block().sliced(3))
+            : file.writeWhole(tail->length, QByteArrayLiteral("TAG") + body, {});
+    // The message box waits for the user: the file is closed first.
+    file.close();
+    if (!written)
+        host.showMessage(tagWriteFailedMessage(), QStringLiteral("Yikes!"));
+}
+
+void WipeTag(const QString& path, Host& host) {
+    SongFileForWriting file(path);
+    const auto tail = file.readTail();
+    if (!tail) {
+        file.close();
+        host.showMessage(wipeFailedMessage(), QStringLiteral("Yikes!"));
+        return;
+    }
+    if (!isMarker(tail->marker()))
+        return;
+    // The comment's last two bytes and the genre byte are not covered.
+    const bool written = file.writeWhole(tail->length - BlockSize, QByteArray(BodySize, Blank),
+                                         tail->block().first(BodySize));
+    file.close();
+    if (!written)
+        host.showMessage(wipeFailedMessage(), QStringLiteral("Yikes!"));
+}
+
+} // namespace tm2

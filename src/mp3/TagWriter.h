@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tm2 {
+
+class Host;
+
+// The five texts of a tag as the tag editor's boxes hold them.
+struct TagTexts {
+    QString title{};
+    QString artist{};
+    QString album{};
+    QString year{};
+    QString comment{};
+};
+
+// The 125 bytes of a tag block after its "TAG" marker: each text cut to its
+// field's width or filled up with blanks, one Latin-1 byte a character ("?"
+// for a character Latin-1 has no code for), then the genre byte. `genre` is
+// a position in GenreChoices (0..43); -1, nothing chosen, is written as 0.
+QByteArray tagBody(const TagTexts& texts, int genre);
+
+// Rewrites the song's tag block after its marker, or appends a new block
+// when the file has none. Failures are reported through the host's message
+// box. No file stays open.
+void WriteTag(const QString& path, const TagTexts& texts, int genre, Host& host);
+
+// Blanks the song's tag block from its marker on, so that it reads as
+// untagged; the file's last three bytes and its length stay. A file without
+// a tag is left alone.
+void WipeTag(const QString& path, Host& host);
+
+} // namespace tm2
