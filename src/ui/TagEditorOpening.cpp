@@ -1,0 +1,68 @@
+#include "ui/TagEditorOpening.h"
+
+#include "core/AppState.h"
+#include "core/Host.h"
+#include "core/Paths.h"
+#include "mp3/Genres.h"
+
+namespace tm2 {
+
+namespace {
+
+void askForAFile(Host& host) {
+    host.showMessage(QStringLiteral("You might want to pick a file first."),
+                     QStringLiteral("Um..."));
+}
+
+} // namespace
+
+int genreChoiceForCode(const QString& genreCode) {
+    bool isNumber = false;
+    const int code = genreCode.toInt(&isNumber);
+    if (!isNumber || code < 0)
+        return -1;
+    return qMin(code, int(GenreChoices().size()) - 1);
+}
+
+int genreChoiceForName(const QString& genreName) {
+    const QStringList& names = GenreNames();
+    for (const int spelledApart : {25, 29}) {
+        if (genreName == names.at(spelledApart))
+            return spelledApart;
+    }
+    const int position = int(GenreChoices().indexOf(genreName));
+    return position >= 0 ? position : 0;
+}
+
+std::optional<TagEditorContents> folderRowTag(const AppState& state, Host& host) {
+    const int row = state.folderList.currentIndex;
+    if (row < 0 || row >= state.selector.files.size() || row >= state.folder.count()) {
+        askForAFile(host);
+        return std::nullopt;
+    }
+    TagEditorContents contents;
+    contents.path = folderFilePath(state.selector.folderPath, state.selector.files.at(row));
+    if (contents.path.right(3).toLower() != QLatin1String("mp3")) {
+        host.showMessage(QStringLiteral("Why are you trying to tag a playlist?"),
+                         QStringLiteral("Uh..."));
+        return std::nullopt;
+    }
+    const FolderRow& song = state.folder.at(row);
+    contents.texts = {song.shownLine, song.artist, song.album, song.year, song.comment};
+    contents.genre = genreChoiceForCode(song.genreCode);
+    return contents;
+}
+
+std::optional<TagEditorContents> playlistRowTag(const AppState& state, Host& host) {
+    const int row = state.playlistList.currentIndex;
+    if (row < 0 || row >= state.playlist.count() || state.playlist.at(row).line.isEmpty()) {
+        askForAFile(host);
+        return std::nullopt;
+    }
+    const PlaylistRow& song = state.playlist.at(row);
+    return TagEditorContents{song.path,
+                             {song.title, song.artist, song.album, song.year, song.comment},
+                             genreChoiceForName(song.genre)};
+}
+
+} // namespace tm2

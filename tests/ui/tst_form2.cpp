@@ -1,0 +1,576 @@
+#include "DialogDriving.h"
+
+#include "mp3/Genres.h"
+#include "support/Fixtures.h"
+#include "ui/FolderTree.h"
+#include "ui/Form1.h"
+#include "ui/Form2.h"
+#include "ui/MessageBox.h"
+#include "ui/SongListView.h"
+#include "ui/TagEditorOpening.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace tm2;
+using namespace tm2::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the tag editor showed when it came up.
+struct EditorView {
+    QString path, title, artist, album, year, comment, genre;
+    int genreIndex = -2;
+};
+
+EditorView viewOf(QWidget* editor) {
+    const auto text = [editor](const char* name) {
+        return control<QLineEdit>(editor, name)->text();
+    };
+    auto* genre = control<QComboBox>(editor, "Combo1");
+    return {text("Text5"), text("Text1"), text("Text2"),        text("Text3"),
+            text("Text4"), text("Text6"), genre->currentText(), genre->currentIndex()};
+}
+
+// Presses a flat button of the main window; when a modal dialog comes up,
+// hands it to `act`, which has to close it. Gives the dialog's name, empty
+// when none came up.
+QString pressAndHandle(Form1& window, const char* label, const char* button,
+                       const std::function<void(QWidget*)>& act) {
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll.stop();
+            opened = modal->objectName();
+            // Windows here have no stacking order: the pointer finds the
+            // dialog's controls only where no other window lies.
+            modal->move(window.frameGeometry().right() + 20, 0);
+            if (QTest::qWaitForWindowExposed(modal))
+                act(modal);
+            if (modal->isVisible()) // a failed step must not leave the test waiting
+                modal->close();
+        }
+    });
+    poll.start(10);
+    if (!pressFlatButton(&window, label, button))
+        return u"<no button>"_s;
+    return opened;
+}
+
+// The tag editor on its own, with counting stand-ins for the main window.
+struct Harness {
+    RecordingHost host;
+    int refreshes = 0;
+    int unloads = 0;
+    Form2 dialog{host, [this] { ++refreshes; }, [this] { ++unloads; }, nullptr};
+
+    void open() {
+        parkPointer();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    }
+};
+
+const TagFields AlphaTag{.title = "Alpha",
+                         .artist = "Ann",
+                         .album = "One",
+                         .year = "1999",
+                         .comment = "first",
+                         .genre = 25};
+const QString LongName = u"A name of more than thirty characters, surely"_s;
+
+} // namespace
+
+class Form2Test : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    QStringList messages_;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // A main window whose file selector lists the test folder and whose
+    // playlist holds `songs`, rebuilt.
+    std::unique_ptr<Form1> windowWith(const QStringList& songs = {}) {
+        auto window = std::make_unique<Form1>();
+        control<FolderTree>(window.get(), "Dir1")->setPath(dir_.path());
+        window->Dir1_Change();
+        listFolder(*window);
+        for (const QString& song : songs)
+            window->state().playlist.append(PlaylistRow{.path = path(song)});
+        window->RefreshList2();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("main window not shown");
+        return window;
+    }
+
+    // The folder table as a listing leaves it for the test folder's files.
+    void listFolder(Form1& window) {
+        AppState& state = window.state();
+        QCOMPARE(state.selector.files, (QStringList{LongName + u".mp3"_s, u"Alpha.mp3"_s,
+                                                    u"beta.mp3"_s, u"Loud.mp3"_s, u"mix.m3u"_s}));
+        const auto untagged = [this](const QString& name) {
+            return FolderRow{name,      path(name + u".mp3"_s),
+                             u" "_s,    u" "_s,
+                             u"19__"_s, u" "_s,
+                             u"-1"_s,   u" 00:00"_s,
+                             name};
+        };
+        state.folder.clear();
+        state.folder.append(untagged(LongName));
+        state.folder.append(FolderRow{u"\"Alpha\" by Ann"_s, u"Alpha"_s, u"Ann"_s, u"One"_s,
+                                      u"1999"_s, u"first"_s, u"25"_s, u" 00:00"_s, u"Alpha"_s});
+        state.folder.append(untagged(u"beta"_s));
+        state.folder.append(FolderRow{u"\"Loud\" by X"_s, u"Loud"_s, u"X"_s, u" "_s, u" "_s, u" "_s,
+                                      u"255"_s, u" 00:00"_s, u"Loud"_s});
+        state.folder.append(FolderRow{u"mix - [Playlist]"_s, path(u"mix.m3u"_s).toUpper(),
+                                      u"Playlist"_s, u"Playlist"_s, u"Playlist"_s, u"Playlist"_s,
+                                      u"-1"_s, u"Playlist"_s, u"mix"_s});
+        QStringList lines;
+        for (const FolderRow& row : state.folder.rows())
+            lines.append(row.line);
+        control<SongListView>(&window, "List2")->setLines(lines);
+    }
+
+    static void pickRow(Form1& window, const char* list, int row) {
+        auto* view = control<SongListView>(&window, list);
+        ListSelection selection;
+        selection.reset(view->rowCount());
+        selection.currentIndex = row;
+        view->setSelection(selection);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QDir::setCurrent(dir_.path());
+        setMessageInterceptor([this](const QString& text, const QString& title) {
+            messages_.append(title + QLatin1Char('|') + text);
+        });
+    }
+
+    void init() {
+        messages_.clear();
+        writeFile(path(u"Alpha.mp3"_s), songBytes(5000, 144, 0xFB, AlphaTag));
+        writeFile(path(u"beta.mp3"_s), songBytes(3000));
+        writeFile(
+            path(u"Loud.mp3"_s),
+            songBytes(3000, 144, 0xFB, TagFields{.title = "Loud", .artist = "X", .genre = 255}));
+        writeFile(path(LongName + u".mp3"_s), songBytes(3000));
+        writeFile(path(u"mix.m3u"_s), "Alpha.mp3\r\n");
+    }
+
+    void windowFacts() {
+        Harness h;
+        Form2& d = h.dialog;
+        QCOMPARE(d.windowTitle(), u"Edit Tag Information"_s);
+        QCOMPARE(d.size(), twipsSize(4335, 2490));
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        QVERIFY(d.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!d.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!d.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(control<QGroupBox>(&d, "Frame3")->title(), u"File info"_s);
+        QVERIFY(!control(&d, "Text5")->isEnabled());
+
+        auto* genres = control<QComboBox>(&d, "Combo1");
+        QVERIFY(!genres->isEditable());
+        QStringList entries;
+        for (int i = 0; i < genres->count(); ++i)
+            entries.append(genres->itemText(i));
+        QCOMPARE(entries, GenreChoices());
+        QCOMPARE(genres->currentText(), u"Blues"_s);
+
+        for (const char* name : {"Command1", "Command2", "Command3"})
+            QVERIFY2(control(&d, name)->isHidden(), name);
+        QCOMPARE(control<QLabel>(&d, "Label9")->text(), u"Wipe Tag"_s);
+        QCOMPARE(control<QLabel>(&d, "Label7")->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        QCOMPARE(control<QLabel>(&d, "Label2")->alignment() & Qt::AlignRight, Qt::AlignRight);
+    }
+
+    void controlsStandAtTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("Frame3") << u"Frame3"_s << QRect(0, 0, 4335, 2055);
+        QTest::newRow("Label1") << u"Label1"_s << QRect(240, 240, 495, 255);
+        QTest::newRow("Label4") << u"Label4"_s << QRect(240, 1320, 495, 255);
+        QTest::newRow("Text1") << u"Text1"_s << QRect(840, 240, 3375, 285);
+        QTest::newRow("Text3") << u"Text3"_s << QRect(840, 960, 3375, 285);
+        QTest::newRow("Text4") << u"Text4"_s << QRect(840, 1320, 615, 285);
+        QTest::newRow("Label5") << u"Label5"_s << QRect(1560, 1320, 615, 255);
+        QTest::newRow("Combo1") << u"Combo1"_s << QRect(2280, 1320, 1935, 315);
+        QTest::newRow("Label6") << u"Label6"_s << QRect(120, 1680, 735, 255);
+        QTest::newRow("Text6") << u"Text6"_s << QRect(840, 1680, 3375, 285);
+        QTest::newRow("Text5") << u"Text5"_s << QRect(1800, 0, 1815, 285);
+        QTest::newRow("Command3") << u"Command3"_s << QRect(0, 2160, 1215, 255);
+        QTest::newRow("Label7") << u"Label7"_s << QRect(1560, 2160, 1215, 255);
+        QTest::newRow("Command2") << u"Command2"_s << QRect(3120, 2160, 1215, 255);
+    }
+    void controlsStandAtTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        Harness h;
+        QWidget* widget = control(&h.dialog, qPrintable(name));
+        QCOMPARE(widget->geometry(),
+                 twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+
+    // Each place the pointer moves over shows and hides exactly these.
+    void hoverRules_data() {
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("Okay") << u"Label7"_s << QStringList{u"Command1"_s}
+                              << QStringList{u"Label7"_s};
+        QTest::newRow("Cancel") << u"Label8"_s << QStringList{u"Command2"_s}
+                                << QStringList{u"Label8"_s};
+        QTest::newRow("Wipe Tag") << u"Label9"_s << QStringList{u"Command3"_s}
+                                  << QStringList{u"Command1"_s, u"Command2"_s};
+        QTest::newRow("frame") << u"Frame3"_s << QStringList{u"Label7"_s, u"Label8"_s, u"Label9"_s}
+                               << QStringList{u"Command1"_s, u"Command2"_s};
+        QTest::newRow("dialog") << u"Form2"_s << QStringList{u"Label7"_s, u"Label8"_s}
+                                << QStringList{u"Command1"_s, u"Command2"_s, u"Command3"_s};
+    }
+    void hoverRules() {
+        QFETCH(QString, over);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, hidden);
+        Harness h;
+        h.open();
+        Form2& d = h.dialog;
+        const QStringList parts = {u"Command1"_s, u"Command2"_s, u"Command3"_s,
+                                   u"Label7"_s,   u"Label8"_s,   u"Label9"_s};
+        // Start from the opposite of what the move should leave, so that
+        // every named part has to change and every other part must not.
+        for (const QString& part : parts)
+            control(&d, qPrintable(part))
+                ->setVisible(hidden.contains(part) || !shown.contains(part));
+        // Labels in their middle; the frame and the dialog where none of
+        // their controls lies: left of the album caption, and between the
+        // "Wipe Tag" and "Okay" places.
+        QWidget* target = over == d.objectName() ? &d : control(&d, qPrintable(over));
+        QPoint at = target->rect().center();
+        if (over == u"Frame3"_s)
+            at = QPoint(twipsToPixels(100), twipsToPixels(1100));
+        else if (target == &d)
+            at = QPoint(twipsToPixels(1400), twipsToPixels(2300));
+        QTest::mouseMove(target, at);
+        for (const QString& part : parts) {
+            const bool before = hidden.contains(part) || !shown.contains(part);
+            const bool expected = shown.contains(part)    ? true
+                                  : hidden.contains(part) ? false
+                                                          : before;
+            QVERIFY2(control(&d, qPrintable(part))->isVisible() == expected, qPrintable(part));
+        }
+    }
+
+    void typingStopsAtTheLimit_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("title") << u"Text1"_s << 30;
+        QTest::newRow("artist") << u"Text2"_s << 30;
+        QTest::newRow("album") << u"Text3"_s << 30;
+        QTest::newRow("year") << u"Text4"_s << 4;
+        QTest::newRow("comment") << u"Text6"_s << 30;
+    }
+    void typingStopsAtTheLimit() {
+        QFETCH(QString, box);
+        QFETCH(int, limit);
+        Harness h;
+        h.open();
+        auto* edit = control<QLineEdit>(&h.dialog, qPrintable(box));
+        edit->setFocus();
+        QTest::keyClicks(edit, QString(limit + 3, u'x'));
+        QCOMPARE(edit->text(), QString(limit, u'x'));
+
+        // A full box refuses a typed character even over a selection...
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Y);
+        QCOMPARE(edit->text(), QString(limit, u'x'));
+        // ...but never Backspace, and then takes one character again.
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QString(limit - 1, u'x'));
+        QTest::keyClicks(edit, u"yz"_s);
+        QCOMPARE(edit->text(), QString(limit - 1, u'x') + u'y');
+    }
+
+    // A change that leaves a box too long keeps its first characters.
+    void pastingIsCut_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("six into an empty year")
+            << u"Text4"_s << QString() << 0 << u"198765"_s << u"1987"_s;
+        QTest::newRow("into the middle of a year")
+            << u"Text4"_s << u"19"_s << 1 << u"ABCD"_s << u"1ABC"_s;
+        QTest::newRow("onto a title of 28")
+            << u"Text1"_s << QString(28, u't') << 28 << u"12345"_s << QString(28, u't') + u"12"_s;
+        QTest::newRow("a character beyond 16 bits counts once")
+            << u"Text4"_s << QString() << 0 << u"\U0001F3B5abcd"_s << u"\U0001F3B5abc"_s;
+    }
+    void pastingIsCut() {
+        QFETCH(QString, box);
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        Harness h;
+        h.open();
+        auto* edit = control<QLineEdit>(&h.dialog, qPrintable(box));
+        edit->setText(before);
+        edit->setCursorPosition(cursor);
+        QApplication::clipboard()->setText(pasted);
+        if (QApplication::clipboard()->text() != pasted)
+            QSKIP("no clipboard on this platform");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), after);
+    }
+
+    void folderOpeningRefusals_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no current row") << -1 << u"Um...|You might want to pick a file first."_s;
+        QTest::newRow("playlist file") << 4 << u"Uh...|Why are you trying to tag a playlist?"_s;
+    }
+    void folderOpeningRefusals() {
+        QFETCH(int, row);
+        QFETCH(QString, message);
+        auto window = windowWith();
+        pickRow(*window, "List2", row);
+        QCOMPARE(pressAndHandle(*window, "Label7", "Command16", [](QWidget*) {}), QString());
+        QCOMPARE(messages_, QStringList{message});
+    }
+
+    void playlistOpeningRefusals() {
+        auto window = windowWith({u"Alpha.mp3"_s});
+        pickRow(*window, "List1", -1);
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17", [](QWidget*) {}), QString());
+        // A row without a display line counts as none.
+        window->state().playlist.setLine(0, QString());
+        pickRow(*window, "List1", 0);
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17", [](QWidget*) {}), QString());
+        QCOMPARE(messages_, QStringList(2, u"Um...|You might want to pick a file first."_s));
+    }
+
+    void openingFillsTheBoxes_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("texts"); // title, artist, album, year, comment
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<int>("genreIndex");
+
+        const QStringList untagged = {u"beta"_s, u" "_s, u" "_s, u"19__"_s, u" "_s};
+        const QStringList alpha = {u"Alpha"_s, u"Ann"_s, u"One"_s, u"1999"_s, u"first"_s};
+        QTest::newRow("folder: untagged, no genre")
+            << u"List2"_s << u"beta.mp3"_s << untagged << QString() << -1;
+        QTest::newRow("folder: genre 25")
+            << u"List2"_s << u"Alpha.mp3"_s << alpha << u"Euro -Techno"_s << 25;
+        QTest::newRow("folder: genre 255 is Unknown")
+            << u"List2"_s << u"Loud.mp3"_s << QStringList{u"Loud"_s, u"X"_s, u" "_s, u" "_s, u" "_s}
+            << u"Unknown"_s << 43;
+        QTest::newRow("folder: long name cut to 30")
+            << u"List2"_s << LongName + u".mp3"_s
+            << QStringList{LongName.left(30), u" "_s, u" "_s, u"19__"_s, u" "_s} << QString() << -1;
+        QTest::newRow("playlist: untagged is Unknown")
+            << u"List1"_s << u"beta.mp3"_s << untagged << u"Unknown"_s << 43;
+        QTest::newRow("playlist: EuroTechno")
+            << u"List1"_s << u"Alpha.mp3"_s << alpha << u"Euro -Techno"_s << 25;
+    }
+    void openingFillsTheBoxes() {
+        QFETCH(QString, list);
+        QFETCH(QString, file);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, genre);
+        QFETCH(int, genreIndex);
+        const bool fromFolder = list == u"List2"_s;
+        auto window = windowWith({u"Loud.mp3"_s, file});
+        const int row = fromFolder ? int(window->state().selector.files.indexOf(file)) : 1;
+        pickRow(*window, qPrintable(list), row);
+        window->state().settings.AlwaysOnTop = 1;
+
+        EditorView shown;
+        bool topmostWhileOpen = true;
+        const QString opened =
+            pressAndHandle(*window, fromFolder ? "Label7" : "Label26",
+                           fromFolder ? "Command16" : "Command17", [&](QWidget* editor) {
+                               shown = viewOf(editor);
+                               topmostWhileOpen =
+                                   window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                               pressFlatButton(editor, "Label8", "Command2"); // Cancel
+                           });
+        QCOMPARE(opened, u"Form2"_s);
+        QCOMPARE(shown.path, path(file));
+        QCOMPARE((QStringList{shown.title, shown.artist, shown.album, shown.year, shown.comment}),
+                 texts);
+        QCOMPARE(shown.genre, genre);
+        QCOMPARE(shown.genreIndex, genreIndex);
+        QVERIFY(messages_.isEmpty());
+        // Out of the topmost band while open, back in after the dialog.
+        QVERIFY(!topmostWhileOpen);
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window->isEnabled());
+    }
+
+    void genreNamesSpeltApart_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("EuroTechno") << u"EuroTechno"_s << 25;
+        QTest::newRow("Jazz&Funk") << u"Jazz&Funk"_s << 29;
+        QTest::newRow("Soul") << u"Soul"_s << 42;
+        QTest::newRow("Unknown") << u"Unknown"_s << 43;
+    }
+    void genreNamesSpeltApart() {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QCOMPARE(genreChoiceForName(name), index);
+    }
+
+    // "Okay" writes what the boxes hold, then both lists are built anew.
+    void okayWritesAndRefreshes_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QByteArray>("block");
+        QTest::newRow("folder: no genre chosen writes Blues") << u"List2"_s
+                                                              << tagBlock(TagFields{.title = "beta",
+                                                                                    .artist = " ",
+                                                                                    .album = " ",
+                                                                                    .year = "19__",
+                                                                                    .comment = " ",
+                                                                                    .genre = 0});
+        QTest::newRow("playlist: Unknown writes 43") << u"List1"_s
+                                                     << tagBlock(TagFields{.title = "beta",
+                                                                           .artist = " ",
+                                                                           .album = " ",
+                                                                           .year = "19__",
+                                                                           .comment = " ",
+                                                                           .genre = 43});
+    }
+    void okayWritesAndRefreshes() {
+        QFETCH(QString, list);
+        QFETCH(QByteArray, block);
+        const bool fromFolder = list == u"List2"_s;
+        auto window = windowWith({u"beta.mp3"_s});
+        pickRow(*window, qPrintable(list), fromFolder ? 2 : 0);
+        const QByteArray before = readFile(path(u"beta.mp3"_s));
+        QCOMPARE(window->state().playlist.at(0).genre, u"Unknown"_s);
+        // Stale selector state shows whether the folder was listed anew.
+        window->state().selector.files.append(u"stale.mp3"_s);
+
+        pressAndHandle(*window, fromFolder ? "Label7" : "Label26",
+                       fromFolder ? "Command16" : "Command17",
+                       [](QWidget* editor) { pressFlatButton(editor, "Label7", "Command1"); });
+        const QByteArray after = readFile(path(u"beta.mp3"_s));
+        QCOMPARE(after.first(before.size()), before);
+        QCOMPARE(after.sliced(before.size()), block);
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(window->state().selector.files.size(), 5);
+        const PlaylistRow& row = window->state().playlist.at(0);
+        QCOMPARE(row.genre, fromFolder ? u"Blues"_s : u"Unknown"_s);
+        QCOMPARE(row.year, u"19__"_s);
+        QVERIFY(row.line.startsWith(u" 1. beta -by-   -from-   [19__] "_s));
+        QVERIFY(!window->findChild<Form2*>());
+    }
+
+    void changedTextsAreWritten() {
+        auto window = windowWith({u"Alpha.mp3"_s});
+        pickRow(*window, "List1", 0);
+        pressAndHandle(*window, "Label26", "Command17", [](QWidget* editor) {
+            auto* title = control<QLineEdit>(editor, "Text1");
+            title->selectAll();
+            QTest::keyClicks(title, u"Omega"_s);
+            control<QComboBox>(editor, "Combo1")->setCurrentIndex(29);
+            pressFlatButton(editor, "Label7", "Command1");
+        });
+        const QByteArray bytes = readFile(path(u"Alpha.mp3"_s));
+        QCOMPARE(bytes.size(), 5000 + 128);
+        TagFields written = AlphaTag;
+        written.title = "Omega";
+        written.genre = 29;
+        QCOMPARE(bytes.right(128), tagBlock(written));
+        QCOMPARE(window->state().playlist.at(0).title, u"Omega"_s);
+        QCOMPARE(window->state().playlist.at(0).genre, u"Jazz&Funk"_s);
+    }
+
+    void wipeTagWipesAndRefreshes() {
+        auto window = windowWith({u"Alpha.mp3"_s});
+        pickRow(*window, "List1", 0);
+        const QByteArray before = readFile(path(u"Alpha.mp3"_s));
+        window->state().selector.files.append(u"stale.mp3"_s);
+        pressAndHandle(*window, "Label26", "Command17",
+                       [](QWidget* editor) { pressFlatButton(editor, "Label9", "Command3"); });
+        QCOMPARE(readFile(path(u"Alpha.mp3"_s)),
+                 before.first(5000) + QByteArray(125, ' ') + before.right(3));
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(window->state().selector.files.size(), 5);
+        QCOMPARE(window->state().playlist.at(0).title, u"Alpha"_s); // now the file's name
+        QCOMPARE(window->state().playlist.at(0).genre, u"Unknown"_s);
+        QVERIFY(!window->findChild<Form2*>());
+    }
+
+    // A failed write is reported, and the lists are refreshed all the same.
+    void failedWriteStillRefreshes() {
+        auto window = windowWith({u"Alpha.mp3"_s});
+        pickRow(*window, "List1", 0);
+        window->state().selector.files.append(u"stale.mp3"_s);
+        pressAndHandle(*window, "Label26", "Command17", [this](QWidget* editor) {
+            QFile::remove(path(u"Alpha.mp3"_s));
+            pressFlatButton(editor, "Label7", "Command1");
+        });
+        QCOMPARE(messages_, QStringList{u"Yikes|Tagging could not be completed successfully."_s});
+        QVERIFY(!QFile::exists(path(u"Alpha.mp3"_s)));
+        QCOMPARE(window->state().selector.files.size(), 4);
+        QCOMPARE(window->state().playlist.at(0).genre, u"Unknown"_s);
+    }
+
+    void leavingWithoutWriting_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << u"cancel"_s;
+        QTest::newRow("close box") << u"close"_s;
+    }
+    void leavingWithoutWriting() {
+        QFETCH(QString, how);
+        auto window = windowWith({u"Alpha.mp3"_s});
+        window->state().settings.AlwaysOnTop = 1;
+        pickRow(*window, "List1", 0);
+        const QByteArray before = readFile(path(u"Alpha.mp3"_s));
+        const QString line = window->state().playlist.at(0).line;
+        window->state().playlist.setLine(0, line + u" (stale)"_s);
+        pressAndHandle(*window, "Label26", "Command17", [&how](QWidget* editor) {
+            control<QLineEdit>(editor, "Text1")->setText(u"Changed"_s);
+            if (how == u"cancel"_s)
+                pressFlatButton(editor, "Label8", "Command2");
+            else
+                editor->close();
+        });
+        QCOMPARE(readFile(path(u"Alpha.mp3"_s)), before);
+        QCOMPARE(window->state().playlist.at(0).line, line + u" (stale)"_s); // no rebuild
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window->isEnabled());
+    }
+
+    void unloadingRunsSetTopOnce() {
+        Harness h;
+        h.open();
+        h.dialog.close();
+        QCOMPARE(h.unloads, 1);
+        QCOMPARE(h.refreshes, 0);
+    }
+};
+
+QTEST_MAIN(Form2Test)
+#include "tst_form2.moc"
