@@ -155,7 +155,8 @@ bool isUsableWindowPosition(double twips) {
 bool isRestorableSongPath(const QString& path) {
     if (path.size() < 6)
         return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe in a song's place cannot hang start-up.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat info {};

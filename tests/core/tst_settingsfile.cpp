@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace tm2;
 using namespace tm2::test;
@@ -194,6 +195,10 @@ private Q_SLOTS:
         QVERIFY(!isRestorableSongPath(small));
         QVERIFY(!isRestorableSongPath(dir.filePath(QStringLiteral("missing.mp3"))));
         QVERIFY(!isRestorableSongPath(dir.path()));
+        // A named pipe is no song, and looking at it must not wait for a writer.
+        const QString pipe = dir.filePath(QStringLiteral("pipe.mp3"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(!isRestorableSongPath(pipe));
 
         // Relative to the working folder: five characters are too few even
         // for a file that exists, six are enough.
