@@ -45,4 +45,11 @@ void FileList::setFolder(const QString& folder) {
     addItems(names_);
 }
 
+void FileList::showFiles(const QString& folder, const QStringList& names) {
+    folder_ = folder;
+    names_ = names;
+    clear();
+    addItems(names_);
+}
+
 } // namespace tm2

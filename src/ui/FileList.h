@@ -30,6 +30,8 @@ public:
     void setFilter(const FileFilter& filter) { filter_ = filter; }
 
     void setFolder(const QString& folder);
+    // Shows `names` as the files of `folder`, read by someone else.
+    void showFiles(const QString& folder, const QStringList& names);
     QString folder() const { return folder_; }
 
     QStringList fileNames() const { return names_; }

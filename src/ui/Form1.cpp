@@ -300,7 +300,7 @@ void Form1::readSettingsFile(const QByteArray& contents) {
     form3_->setBoxesFromVariables();
     // A last folder that is gone leaves the selector where it is.
     if (read.lastPath)
-        Dir1->setPath(*read.lastPath);
+        listLastFolder(*read.lastPath);
 
     for (const QString& path : read.playlistPaths) {
         if (state_.playlist.isFull())

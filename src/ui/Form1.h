@@ -13,6 +13,7 @@
 
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QTimer;
 
 namespace tm2 {
@@ -20,6 +21,7 @@ namespace tm2 {
 class DriveList;
 class FolderTree;
 class FileList;
+class GatherEvents;
 class Form3;
 class Form4;
 class HoverRules;
@@ -85,6 +87,22 @@ private:
     void wireTagCommands();      // Form1TagCommands.cpp
 
     void readSettingsFile(const QByteArray& contents);
+
+    // The file selector (Form1SelectorCommands.cpp).
+    void listLastFolder(const QString& folder);
+    void sendSelectorToRoot();
+    void chooseDrive(const QString& root);
+    void showSelector();
+    void showFolderList();
+    void addSelectedSongs();
+    void invertFolderSelection();
+    void folderRowDoubleClicked();
+    void importFolderPlaylist(const QString& path);
+    void getThisDirectory();
+    void runGather(const std::function<void(GatherEvents&)>& gather);
+    void deleteCurrentFile();
+    QMenu* GetAll = nullptr;
+    QMenu* FilesMenu = nullptr;
     void unload();
     void recordWindowPosition();
 

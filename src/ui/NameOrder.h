@@ -1,12 +1,4 @@
 #pragma once
 
-#include <QStringList>
-
-namespace tm2 {
-
-// Sorts file and folder names as the original lists showed them: by the
-// user's collation without regard to letter case. Names that differ only in
-// case keep a fixed order (their plain text order).
-void sortNamesIgnoringCase(QStringList& names);
-
-} // namespace tm2
+// The lists of the windows order names as the file selector does.
+#include "selector/NameOrder.h"

@@ -1,0 +1,105 @@
+#include "selector/FolderListing.h"
+
+#include "core/Paths.h"
+#include "playlist/Rebuild.h"
+#include "playlist/Statistics.h"
+#include "selector/FolderFiles.h"
+
+namespace tm2 {
+
+namespace {
+
+QString withoutExtension(const QString& fileName) {
+    return fileName.left(qMax<qsizetype>(0, fileName.size() - 4));
+}
+
+const QString& playlistMark() {
+    static const QString mark = QStringLiteral("Playlist");
+    return mark;
+}
+
+} // namespace
+
+FolderRow songFolderRow(const QString& fileName, const QString& fullPath, const SongInfo& song) {
+    FolderRow row;
+    row.time = song.time;
+    if (song.tag) {
+        const Id3v1Tag& tag = *song.tag;
+        // Composed before the row is stored, so a NUL in the title cuts the
+        // line there too.
+        row.line = QLatin1Char('"') + tag.title + QLatin1String("\" by ") + tag.artist;
+        row.shownLine = tag.title;
+        row.title = tag.title;
+        row.artist = tag.artist;
+        row.album = tag.album;
+        row.year = tag.year;
+        row.comment = tag.comment;
+        row.genreCode = QString::number(tag.genre);
+    } else {
+        row.line = withoutExtension(fileName);
+        row.shownLine = row.line;
+        row.title = fullPath;
+        row.artist = QStringLiteral(" ");
+        row.album = QStringLiteral(" ");
+        row.year = QStringLiteral("19__");
+        row.comment = QStringLiteral(" ");
+        row.genreCode = QStringLiteral("-1");
+    }
+    return row;
+}
+
+FolderRow playlistFolderRow(const QString& fileName, const QString& fullPath) {
+    FolderRow row;
+    row.shownLine = withoutExtension(fileName);
+    row.line = row.shownLine + QLatin1String(" - [Playlist]");
+    row.title = fullPath.toUpper();
+    row.artist = playlistMark();
+    row.album = playlistMark();
+    row.year = playlistMark();
+    row.comment = playlistMark();
+    row.genreCode = QStringLiteral("-1");
+    row.time = playlistMark();
+    return row;
+}
+
+QString folderRowPath(const AppState& state, int row) {
+    return folderFilePath(state.selector.folderPath, state.selector.files.value(row));
+}
+
+void listFolderRows(AppState& state, Host& host) {
+    const QStringList& files = state.selector.files;
+    const int n = static_cast<int>(qMin<qsizetype>(files.size(), MaxTableRows));
+    state.folder.clear();
+    state.folderList.reset(0);
+    state.folder.reserve(n);
+
+    // One bitrate pass for the whole listing, as for a rebuild.
+    BitratePass pass;
+    for (int i = 0; i < n; ++i) {
+        const QString& name = files.at(i);
+        host.showProgress(scanningText(i, n, name));
+        const QString path = folderFilePath(state.selector.folderPath, name);
+        if (isSongFileName(name))
+            state.folder.append(songFolderRow(name, path, scanSong(path, pass)));
+        else
+            state.folder.append(playlistFolderRow(name, path));
+    }
+    state.folderList.reset(n);
+
+    host.setStatus(QStringLiteral("Ready..."));
+    BasicStats(state, host);
+}
+
+bool Dir1_Change(AppState& state, Host& host, const QString& folder) {
+    std::optional<QStringList> files = readFolderFiles(folder);
+    if (!files)
+        return false;
+    state.selector.folderPath = folder;
+    state.selector.files = std::move(*files);
+    if (state.RecMode == 1)
+        return true;
+    listFolderRows(state, host);
+    return true;
+}
+
+} // namespace tm2

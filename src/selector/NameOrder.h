@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCollator>
+#include <QStringList>
+
+#include <array>
+
+namespace tm2 {
+
+// The order in which the folder tree and the file lists show names: the
+// user's collation without regard to letter case; names that it holds equal
+// keep their plain text order, so the order is total and stable.
+class NameOrder {
+public:
+    NameOrder();
+
+    // Negative, zero or positive as `a` comes before, with or after `b`.
+    int compare(const QString& a, const QString& b) const;
+    void sort(QStringList& names) const;
+
+private:
+    int quickCompare(QStringView a, QStringView b) const;
+
+    QCollator collator_;
+    // The collation's rank of each single ASCII character.
+    std::array<quint16, 128> asciiRank_{};
+};
+
+// Sorts with a NameOrder made for the call.
+void sortNamesIgnoringCase(QStringList& names);
+
+} // namespace tm2

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "core/Host.h"
+#include "playlist/DisplayLine.h"
+#include "selector/NameOrder.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include <set>
+#include <sys/types.h>
+#include <utility>
+
+namespace tm2 {
+
+// What a recursive gather needs from the window while it walks.
+class GatherEvents {
+public:
+    virtual ~GatherEvents() = default;
+    // Lets pending window events run. False ends the gather early.
+    virtual bool letEventsRun() = 0;
+};
+
+// How a walk ended.
+enum class WalkEnd { Complete, PlaylistFull, Stopped };
+
+// A depth-first walk that appends the path of every song file of a folder
+// and of the folders below it to the playlist's path column alone; the
+// rebuild fills the other columns afterwards. The songs of a folder come
+// before its subfolders, both in the order the selector shows them, and
+// names ending exactly in "m3u" are left out.
+//
+// The walk never follows a symbolic link into a folder, never leaves the
+// volume it started on, enters no folder twice (by device and inode, over
+// every walk of one SongWalk) and passes over folders it cannot read. It
+// lets window events run at most every 20 ms and stops when the playlist
+// is full.
+class SongWalk {
+public:
+    SongWalk(PlaylistTable& playlist, GatherEvents& events);
+
+    WalkEnd walk(const QString& folder);
+    // The device of every folder a walk started on.
+    bool hasWalkedVolumeOf(const QString& folder) const;
+
+private:
+    WalkEnd walkFolder(int folderFd, const QString& path, dev_t volume);
+    bool keepGoing();
+
+    PlaylistTable& playlist_;
+    GatherEvents& events_;
+    NameOrder order_;
+    std::set<std::pair<dev_t, ino_t>> visited_;
+    std::set<dev_t> volumes_;
+    QElapsedTimer sinceEvents_;
+    bool stopped_ = false;
+};
+
+// RecursiveGet(GetPath): the songs of `GetPath` and every folder below it.
+WalkEnd RecursiveGet(AppState& state, const QString& GetPath, GatherEvents& events);
+
+// "Recurse Directory": gathers from the selector's folder, then rebuilds.
+void RecurseDirectory(AppState& state, Host& host, GatherEvents& events,
+                      const DisplaySwitches& shown);
+
+// "Recurse My Computer": gathers from the root of every drive, each volume
+// once, lists the selector's folder anew and rebuilds.
+void RecurseMyComputer(AppState& state, Host& host, GatherEvents& events,
+                       const QStringList& driveRoots, const DisplaySwitches& shown);
+
+} // namespace tm2
