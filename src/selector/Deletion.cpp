@@ -2,7 +2,7 @@
 
 #include "selector/FolderListing.h"
 
-#include <QFile>
+#include "platform/Trash.h"
 
 namespace tm2 {
 
@@ -20,7 +20,7 @@ DeletionOutcome deleteCurrentFile(const AppState& state, Host& host, const AskQu
     }
     if (!ask(deletionQuestion(fileName), QStringLiteral("Confirm File Delete")))
         return DeletionOutcome::Declined;
-    if (!QFile::moveToTrash(folderRowPath(state, row))) {
+    if (!tm2::moveToTrash(folderRowPath(state, row))) {
         host.showMessage(
             QStringLiteral(
                 "Couldn't delete the file.  Must be in use or the media is non-writable."),

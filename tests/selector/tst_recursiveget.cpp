@@ -1,0 +1,226 @@
+#include "selector/RecursiveGet.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tm2;
+using namespace tm2::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CountingEvents : public GatherEvents {
+public:
+    explicit CountingEvents(bool goOn = true) : goOn_(goOn) {}
+    bool letEventsRun() override {
+        ++calls;
+        return goOn_;
+    }
+    int calls = 0;
+
+private:
+    bool goOn_;
+};
+
+QStringList paths(const PlaylistTable& playlist) {
+    QStringList result;
+    for (const PlaylistRow& row : playlist.rows())
+        result.append(row.path);
+    return result;
+}
+
+dev_t deviceOf(const QString& path) {
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : dev_t(-1);
+}
+
+} // namespace
+
+class TestRecursiveGet : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> temp_;
+    std::unique_ptr<QTemporaryDir> outside_;
+    QString root_;
+
+    QString song(const QString& relative) {
+        const QString path = root_ + u'/' + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        writeFile(path, songBytes(80000));
+        return path;
+    }
+
+    // a.mp3, b.m3u, C.M3U, z.mp3, sub/c.mp3, sub/deeper/d.mp3, Sub2/e.MP3,
+    // .hidden/h.mp3, and links: loop -> the tree's top, sub/up -> .., out ->
+    // a folder outside the tree, linked.mp3 -> a.mp3.
+    QStringList makeTree() {
+        const QStringList gathered{song(u"a.mp3"_s),         song(u"C.M3U"_s),
+                                   root_ + u"/linked.mp3"_s, song(u"z.mp3"_s),
+                                   song(u"sub/c.mp3"_s),     song(u"sub/deeper/d.mp3"_s),
+                                   song(u"Sub2/e.MP3"_s)};
+        song(u"b.m3u"_s);
+        song(u".hidden/h.mp3"_s);
+        writeFile(root_ + u"/cover.jpg"_s, "jpeg");
+        writeFile(outside_->path() + u"/o.mp3"_s, songBytes(80000));
+        QFile::link(root_ + u"/a.mp3"_s, root_ + u"/linked.mp3"_s);
+        if (!QFile::link(root_, root_ + u"/loop"_s) ||
+            ::symlink("..", QFile::encodeName(root_ + u"/sub/up"_s).constData()) != 0 ||
+            !QFile::link(outside_->path(), root_ + u"/out"_s))
+            qFatal("links not made");
+        return gathered;
+    }
+
+private Q_SLOTS:
+    void init() {
+        temp_ = std::make_unique<QTemporaryDir>();
+        outside_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(temp_->isValid() && outside_->isValid());
+        root_ = QDir::cleanPath(temp_->path());
+    }
+
+    void walksDepthFirstInNameOrderWithoutFollowingLinks() {
+        const QStringList expected = makeTree();
+        AppState state;
+        CountingEvents events;
+        QCOMPARE(RecursiveGet(state, root_, events), WalkEnd::Complete);
+        QCOMPARE(paths(state.playlist), expected);
+        // Only the path column is filled; the rebuild does the rest.
+        QVERIFY(state.playlist.at(0).line.isEmpty());
+    }
+
+    void foldersThatCannotBeReadArePassedOver_data() {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("not a folder") << u"a.mp3"_s;
+        QTest::newRow("missing") << u"gone"_s;
+    }
+    void foldersThatCannotBeReadArePassedOver() {
+        QFETCH(QString, start);
+        song(u"a.mp3"_s);
+        AppState state;
+        CountingEvents events;
+        QCOMPARE(RecursiveGet(state, root_ + u'/' + start, events), WalkEnd::Complete);
+        QCOMPARE(state.playlist.count(), 0);
+    }
+
+    void lockedSubfolderIsSkippedAndTheWalkGoesOn() {
+        if (::geteuid() == 0)
+            QSKIP("the superuser reads every folder");
+        const QString a = song(u"a/1.mp3"_s);
+        song(u"b/2.mp3"_s);
+        const QString c = song(u"c/3.mp3"_s);
+        QVERIFY(QFile::setPermissions(root_ + u"/b"_s, QFile::Permissions()));
+        AppState state;
+        CountingEvents events;
+        QCOMPARE(RecursiveGet(state, root_, events), WalkEnd::Complete);
+        QFile::setPermissions(root_ + u"/b"_s,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(paths(state.playlist), (QStringList{a, c}));
+    }
+
+    void staysOnTheVolumeItStartedOn() {
+        // /dev/shm is a volume of its own inside /dev on most machines.
+        const QString shm = u"/dev/shm"_s;
+        if (deviceOf(u"/dev"_s) == deviceOf(shm) || !QFileInfo(shm).isWritable())
+            QSKIP("no writable volume mounted inside /dev");
+        QTemporaryDir onOtherVolume(shm + u"/tm2-walk-XXXXXX"_s);
+        QVERIFY(onOtherVolume.isValid());
+        writeFile(onOtherVolume.filePath(u"x.mp3"_s), songBytes(80000));
+
+        AppState inside;
+        CountingEvents events;
+        RecursiveGet(inside, onOtherVolume.path(), events);
+        QCOMPARE(inside.playlist.count(), 1);
+
+        AppState fromDev;
+        RecursiveGet(fromDev, u"/dev"_s, events);
+        for (const QString& path : paths(fromDev.playlist))
+            QVERIFY2(!path.startsWith(shm), qPrintable(path));
+    }
+
+    void stopsWhenTheWindowAsks() {
+        song(u"1.mp3"_s);
+        song(u"2.mp3"_s);
+        AppState state;
+        CountingEvents events(false);
+        SongWalk walk(state.playlist, events);
+        QTest::qSleep(25); // the next check lets events run
+        QCOMPARE(walk.walk(root_), WalkEnd::Stopped);
+        QCOMPARE(state.playlist.count(), 1);
+        QCOMPARE(events.calls, 1);
+        QCOMPARE(walk.walk(root_), WalkEnd::Stopped);
+    }
+
+    void recurseDirectoryRebuildsAtTheEnd() {
+        makeTree();
+        AppState state;
+        state.selector.folderPath = root_;
+        RecordingHost host;
+        CountingEvents events;
+        RecurseDirectory(state, host, events, DisplaySwitches{});
+        QCOMPARE(state.playlist.count(), 7);
+        QCOMPARE(state.RecMode, 0);
+        QCOMPARE(state.oldDIR, root_);
+        QCOMPARE(host.statuses.first(), u"Recursing directories..."_s);
+        QCOMPARE(host.statuses.last(), u"Ready..."_s);
+        QCOMPARE(state.playlist.at(0).line, u" 1. "_s + root_ + u"/a.mp3 [Unknown] ( 00:05 )"_s);
+        QCOMPARE(host.playlistStatuses, QStringList{u" 7 files total. Total Time : 00:00:35"_s});
+
+        // A second run adds every song again.
+        RecurseDirectory(state, host, events, DisplaySwitches{});
+        QCOMPARE(state.playlist.count(), 14);
+        QVERIFY(state.playlist.at(13).line.startsWith(u" 14. "_s));
+        QVERIFY(state.playlist.at(0).line.startsWith(u"   1. "_s));
+    }
+
+    void recurseMyComputerWalksEachVolumeOnceAndReturns() {
+        const QStringList expected = makeTree();
+        QTemporaryDir here;
+        writeFile(here.filePath(u"h.mp3"_s), songBytes(80000));
+        AppState state;
+        state.selector.folderPath = here.path();
+        state.folder.append(FolderRow{.line = u"stale"_s});
+        RecordingHost host;
+        CountingEvents events;
+        // The tree's top twice (as a bind mount would show it) and a drive
+        // that is not there.
+        RecurseMyComputer(state, host, events, {u"/no/such/drive"_s, root_, root_ + u"/"_s},
+                          DisplaySwitches{});
+        QCOMPARE(paths(state.playlist), expected);
+        QCOMPARE(state.RecMode, 0);
+        QCOMPARE(state.oldDIR, root_);
+        QVERIFY(host.statuses.contains(u"Recursing My Computer..."_s));
+        QCOMPARE(host.statuses.last(), u"Ready..."_s);
+        // The selector's folder is listed anew.
+        QCOMPARE(state.selector.folderPath, here.path());
+        QCOMPARE(state.folder.count(), 1);
+        QCOMPARE(state.folder.at(0).line, u"h"_s);
+    }
+
+    void gatherStopsAtTheRowLimit() {
+        makeTree();
+        AppState state;
+        for (int i = 0; i < MaxTableRows - 2; ++i)
+            state.playlist.append(PlaylistRow{.path = u"/no/such/song.mp3"_s});
+        state.selector.folderPath = root_;
+        RecordingHost host;
+        CountingEvents events;
+        RecurseDirectory(state, host, events, DisplaySwitches{});
+        QCOMPARE(state.playlist.count(), MaxTableRows);
+        QCOMPARE(state.playlist.at(MaxTableRows - 2).path, root_ + u"/a.mp3"_s);
+        QCOMPARE(state.playlist.at(MaxTableRows - 1).path, root_ + u"/C.M3U"_s);
+        QCOMPARE(host.messages.size(), 1);
+        QVERIFY(host.messages.first().contains(u"32767"_s));
+        QCOMPARE(state.RecMode, 0);
+        QCOMPARE(host.statuses.last(), u"Ready..."_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecursiveGet)
+#include "tst_recursiveget.moc"

@@ -1,0 +1,319 @@
+#include "DialogDriving.h"
+#include "support/Fixtures.h"
+#include "ui/FolderTree.h"
+#include "ui/Form1.h"
+#include "ui/MessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace tm2;
+using namespace tm2::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray settingsText(const QString& lastFolder, const QByteArray& hidePaths = "0") {
+    QByteArray text =
+        "[Winplay3]\r\nPath = /usr/bin/player\r\n \r\n[Options]\r\nRemember List = 1\r\n"
+        "Auto Minimize = 0\r\nAuto Clear = 0\r\nHide Paths = " +
+        hidePaths +
+        "\r\nDos Lists = 0\r\nAlways On Top = 0\r\nPlayer Icon = 1\r\n \r\n"
+        "[Window position]\r\nWindow Top = 300\r\nWindow Left = 450\r\n \r\n"
+        "[Display Options]\r\nArtist = 1\r\nYear = 1\r\nAlbum = 1\r\nGenre = 1\r\nTime = 1\r\n"
+        " \r\n[Last Path]\r\nLast Path = ";
+    return text + QFile::encodeName(lastFolder) + "\r\n \r\n[Last Playlist]\r\n";
+}
+
+// Runs `action` on the first pop-up menu or modal dialog that comes up.
+QTimer* whenUp(std::function<void(QWidget*)> action) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        QWidget* up = QApplication::activePopupWidget();
+        if (!up)
+            up = QApplication::activeModalWidget();
+        if (up) {
+            poll->stop();
+            poll->deleteLater();
+            action(up);
+        }
+    });
+    poll->start(10);
+    return poll;
+}
+
+// Triggers the menu item `name` of the menu that is up, noting the menu's
+// name and captions.
+QTimer* chooseFromMenu(const QString& name, QStringList* seen) {
+    return whenUp([name, seen](QWidget* up) {
+        auto* menu = qobject_cast<QMenu*>(up);
+        if (!menu) {
+            seen->append(u"no menu"_s);
+            up->close();
+            return;
+        }
+        seen->append(menu->objectName());
+        for (QAction* item : menu->actions())
+            seen->append(item->text());
+        if (auto* item = menu->findChild<QAction*>(name))
+            item->trigger();
+        menu->hide();
+    });
+}
+
+void answerQuestion(QMessageBox::StandardButton answer, QStringList* asked) {
+    whenUp([answer, asked](QWidget* up) {
+        auto* box = qobject_cast<QMessageBox*>(up);
+        if (!box) {
+            up->close();
+            return;
+        }
+        asked->append(box->windowTitle() + u'|' + box->text());
+        box->button(answer)->click();
+    });
+}
+
+QStringList rowsOf(QListView* list) {
+    QStringList rows;
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        rows.append(list->model()->index(i, 0).data().toString());
+    return rows;
+}
+
+QPoint rowCentre(QListView* list, int row) {
+    return list->visualRect(list->model()->index(row, 0)).center();
+}
+
+} // namespace
+
+class Form1SelectorTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString music_;
+    QStringList messages_;
+
+    std::unique_ptr<Form1> loadWith(const QByteArray& settings) {
+        writeFile(dir_.filePath(u"tumblemix2.ini"_s), settings);
+        auto window = std::make_unique<Form1>();
+        window->load([] {});
+        parkPointer();
+        return window;
+    }
+
+    // The folder list of a window loaded at the music folder.
+    std::unique_ptr<Form1> loadAtMusic(const QByteArray& hidePaths = "0") {
+        auto window = loadWith(settingsText(music_, hidePaths));
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("window not shown");
+        return window;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QDir::setCurrent(dir_.path());
+        qputenv("HOME", QFile::encodeName(dir_.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(u"data"_s)));
+        setMessageInterceptor([this](const QString& text, const QString& title) {
+            messages_.append(title + u'|' + text);
+        });
+    }
+
+    void init() {
+        messages_.clear();
+        // A fresh music folder for every test: a.mp3 (tagged), b.mp3,
+        // mix.m3u and sub/c.mp3.
+        music_ = dir_.filePath(u"music-%1"_s.arg(QLatin1String(QTest::currentTestFunction())));
+        QDir(music_).removeRecursively();
+        QVERIFY(QDir().mkpath(music_ + u"/sub"_s));
+        writeFile(music_ + u"/a.mp3"_s,
+                  songBytes(80000 - 128, 144, 0xFB,
+                            TagFields{"Alpha", "Ann", "First", "2001", "note", 17, ' '}));
+        writeFile(music_ + u"/b.mp3"_s, songBytes(80000));
+        writeFile(music_ + u"/mix.m3u"_s, "a.mp3\r\nb.mp3\r\n");
+        writeFile(music_ + u"/sub/c.mp3"_s, songBytes(160000));
+    }
+
+    void startUpListsTheLastFolderAndShutDownKeepsIt() {
+        auto window = loadAtMusic();
+        auto* list = control<QListView>(window.get(), "List2");
+        QCOMPARE(rowsOf(list), (QStringList{u"\"Alpha\" by Ann"_s, u"b"_s, u"mix - [Playlist]"_s}));
+        QCOMPARE(control<QListWidget>(window.get(), "File1")->count(), 3);
+        // The playlist's rebuild comes after the listing at start-up.
+        QCOMPARE(control<QLabel>(window.get(), "Label9")->text(), u"Ready..."_s);
+        QCOMPARE(control<QComboBox>(window.get(), "Drive1")->currentText(), u"/"_s);
+        window->close();
+        QVERIFY(readFile(dir_.filePath(u"tumblemix2.ini"_s))
+                    .contains("Last Path = " + QFile::encodeName(music_) + "\r\n"));
+    }
+
+    // The folder tree starts in the working folder; a last folder equal to
+    // it is listed all the same.
+    void startUpListsTheWorkingFolder() {
+        QVERIFY(QDir::setCurrent(music_));
+        writeFile(music_ + u"/tumblemix2.ini"_s, settingsText(music_));
+        Form1 window;
+        window.load([] {});
+        QDir::setCurrent(dir_.path());
+        QCOMPARE(rowsOf(control<QListView>(&window, "List2")).size(), 3);
+    }
+
+    void addSelectedSongs() {
+        auto window = loadAtMusic();
+        auto* list = control<QListView>(window.get(), "List2");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          rowCentre(list, 2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          rowCentre(list, 0));
+        QCOMPARE(control<QLabel>(window.get(), "Label9")->text(),
+                 u" 2 songs selected. Total Time : 00:00:10"_s);
+        QVERIFY(pressFlatButton(window.get(), "Label2", "Command14"));
+        QCOMPARE(rowsOf(control<QListView>(window.get(), "List1")),
+                 (QStringList{u" 1. Alpha -by- Ann -from- First [2001] [Rock] ( 00:05 )"_s,
+                              u" 2. "_s + music_ + u"/b.mp3 [Unknown] ( 00:05 )"_s}));
+        QCOMPARE(control<QLabel>(window.get(), "Label4")->text(),
+                 u" 2 files total. Total Time : 00:00:10"_s);
+    }
+
+    void doubleClickAddsTheSong() {
+        auto window = loadAtMusic("1");
+        auto* list = control<QListView>(window.get(), "List2");
+        // A double-click: press and release, then the second press.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 1));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 1));
+        QCOMPARE(rowsOf(control<QListView>(window.get(), "List1")),
+                 QStringList{u" 1. b [Unknown] ( 00:05 )"_s});
+        QCOMPARE(control<QLabel>(window.get(), "Label4")->text(),
+                 u" 1 file total. Total Time : 00:00:05"_s);
+    }
+
+    void invertSelection() {
+        auto window = loadAtMusic();
+        auto* list = control<QListView>(window.get(), "List2");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
+        QVERIFY(pressFlatButton(window.get(), "Label3", "Command15"));
+        const QModelIndexList selected = list->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 2);
+        QVERIFY(!list->selectionModel()->isRowSelected(0));
+        QCOMPARE(control<QLabel>(window.get(), "Label9")->text(),
+                 u" 1 song selected. Total Time : 00:00:05"_s);
+    }
+
+    void specialPopsUpGetAllOnAnyButton_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("playlist");
+        QTest::newRow("Get This Directory, right button")
+            << int(Qt::RightButton) << u"GetDir"_s
+            << QStringList{u" 1. Alpha -by- Ann -from- First [2001] [Rock] ( 00:05 )"_s,
+                           u" 2. <music>/b.mp3 [Unknown] ( 00:05 )"_s};
+        QTest::newRow("Recurse Directory, left button")
+            << int(Qt::LeftButton) << u"RecurseDir"_s
+            << QStringList{u" 1. Alpha -by- Ann -from- First [2001] [Rock] ( 00:05 )"_s,
+                           u" 2. <music>/b.mp3 [Unknown] ( 00:05 )"_s,
+                           u" 3. <music>/sub/c.mp3 [Unknown] ( 00:10 )"_s};
+    }
+    void specialPopsUpGetAllOnAnyButton() {
+        QFETCH(int, button);
+        QFETCH(QString, item);
+        QFETCH(QStringList, playlist);
+        auto window = loadAtMusic();
+        auto* tree = control<FolderTree>(window.get(), "Dir1");
+        hoverOver(control(window.get(), "Label5"));
+        QStringList seen;
+        chooseFromMenu(item, &seen);
+        QTest::mousePress(control(window.get(), "Command19"), Qt::MouseButton(button));
+        QCOMPARE(seen, (QStringList{u"GetAll"_s, u"Get This Directory"_s, u"Recurse Directory"_s,
+                                    u"Recurse My Computer"_s}));
+        for (QString& line : playlist)
+            line.replace(u"<music>"_s, music_);
+        QCOMPARE(rowsOf(control<QListView>(window.get(), "List1")), playlist);
+        QCOMPARE(control<QLabel>(window.get(), "Label9")->text(), u"Ready..."_s);
+        QCOMPARE(window->state().RecMode, 0);
+        QCOMPARE(tree->path(), music_);
+        QCOMPARE(rowsOf(control<QListView>(window.get(), "List2")).size(), 3);
+    }
+
+    void filesMenuDeletesToTheTrash_data() {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("agreed") << true;
+        QTest::newRow("declined") << false;
+    }
+    void filesMenuDeletesToTheTrash() {
+        QFETCH(bool, agree);
+        auto window = loadAtMusic();
+        auto* list = control<QListView>(window.get(), "List2");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
+        QStringList seen;
+        QStringList asked;
+        chooseFromMenu(u"Delete"_s, &seen);
+        answerQuestion(agree ? QMessageBox::Yes : QMessageBox::No, &asked);
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, rowCentre(list, 1));
+        QCOMPARE(seen, (QStringList{u"FilesMenu"_s, u"Play Now"_s, u"Delete"_s}));
+        QCOMPARE(asked, QStringList{u"Confirm File Delete|Are you sure you want to send "
+                                    u"\"b.mp3\" to the trash?"_s});
+        QCOMPARE(QFile::exists(music_ + u"/b.mp3"_s), !agree);
+        QCOMPARE(QFile::exists(dir_.filePath(u"data/Trash/files/b.mp3"_s)), agree);
+        QFile::remove(dir_.filePath(u"data/Trash/files/b.mp3"_s));
+        QFile::remove(dir_.filePath(u"data/Trash/info/b.mp3.trashinfo"_s));
+        // Listed again either way, so the selection is gone.
+        QCOMPARE(rowsOf(list).size(), agree ? 2 : 3);
+        QVERIFY(list->selectionModel()->selectedRows().isEmpty());
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void leftButtonOnTheFolderListOpensNoMenu() {
+        auto window = loadAtMusic();
+        auto* list = control<QListView>(window.get(), "List2");
+        QStringList seen;
+        QTimer* poll = chooseFromMenu(u"Delete"_s, &seen);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 1));
+        QTest::qWait(50);
+        QVERIFY(seen.isEmpty());
+        delete poll;
+    }
+
+    void driveThatIsNotAvailable() {
+        auto window = loadAtMusic();
+        auto* drives = control<QComboBox>(window.get(), "Drive1");
+        drives->addItem(u"/no/such/drive"_s);
+        drives->setCurrentIndex(drives->count() - 1);
+        Q_EMIT drives->activated(drives->count() - 1);
+        QCOMPARE(messages_, QStringList{u"Oops!|Drive not available."_s});
+        QCOMPARE(drives->currentText(), u"/no/such/drive"_s);
+        QCOMPARE(rowsOf(control<QListView>(window.get(), "List2")).size(), 3);
+    }
+
+    void folderThatCannotBeReadSendsTheSelectorToTheRoot() {
+        auto window = loadAtMusic();
+        QVERIFY(QDir(music_).removeRecursively());
+        QVERIFY(pressFlatButton(window.get(), "Label8", "Command20"));
+        auto* tree = control<FolderTree>(window.get(), "Dir1");
+        QCOMPARE(tree->path(), u"/"_s);
+        QVERIFY(!rowsOf(control<QListView>(window.get(), "List2")).contains(u"b"_s));
+    }
+
+    void refreshReadsTheFolderAgain() {
+        auto window = loadAtMusic();
+        writeFile(music_ + u"/d.mp3"_s, songBytes(80000));
+        QVERIFY(pressFlatButton(window.get(), "Label8", "Command20"));
+        QCOMPARE(rowsOf(control<QListView>(window.get(), "List2")).size(), 4);
+    }
+};
+
+QTEST_MAIN(Form1SelectorTest)
+#include "tst_form1selector.moc"
