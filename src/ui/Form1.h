@@ -97,7 +97,6 @@ private:
     void addSelectedSongs();
     void invertFolderSelection();
     void folderRowDoubleClicked();
-    void importFolderPlaylist(const QString& path);
     void getThisDirectory();
     void runGather(const std::function<void(GatherEvents&)>& gather);
     void deleteCurrentFile();

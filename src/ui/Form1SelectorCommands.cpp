@@ -1,5 +1,6 @@
 #include "ui/Form1.h"
 
+#include "files/M3u.h"
 #include "selector/Adding.h"
 #include "selector/Deletion.h"
 #include "selector/FolderListing.h"
@@ -180,15 +181,11 @@ void Form1::folderRowDoubleClicked() {
         showPlaylist();
         return;
     case FolderRowKind::Playlist:
-        importFolderPlaylist(folderRowPath(state_, state_.folderList.currentIndex));
+        importPlaylistFile(state_, *this, folderRowPath(state_, state_.folderList.currentIndex),
+                           displaySwitches());
         showPlaylist();
         return;
     }
-}
-
-void Form1::importFolderPlaylist(const QString& path) {
-    // The playlist files' import takes over here once it is built.
-    Q_UNUSED(path);
 }
 
 void Form1::getThisDirectory() {

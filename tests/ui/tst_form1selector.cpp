@@ -143,7 +143,8 @@ private Q_SLOTS:
                   songBytes(80000 - 128, 144, 0xFB,
                             TagFields{"Alpha", "Ann", "First", "2001", "note", 17, ' '}));
         writeFile(music_ + u"/b.mp3"_s, songBytes(80000));
-        writeFile(music_ + u"/mix.m3u"_s, "a.mp3\r\nb.mp3\r\n");
+        writeFile(music_ + u"/mix.m3u"_s,
+                  QFile::encodeName(music_ + u"/a.mp3\r\n"_s + music_ + u"/b.mp3\r\n"_s));
         writeFile(music_ + u"/sub/c.mp3"_s, songBytes(160000));
     }
 
@@ -199,6 +200,18 @@ private Q_SLOTS:
                  QStringList{u" 1. b [Unknown] ( 00:05 )"_s});
         QCOMPARE(control<QLabel>(window.get(), "Label4")->text(),
                  u" 1 file total. Total Time : 00:00:05"_s);
+    }
+
+    void doubleClickImportsAPlaylist() {
+        auto window = loadAtMusic();
+        auto* list = control<QListView>(window.get(), "List2");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 2));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 2));
+        QCOMPARE(rowsOf(control<QListView>(window.get(), "List1")),
+                 (QStringList{u" 1. Alpha -by- Ann -from- First [2001] [Rock] ( 00:05 )"_s,
+                              u" 2. "_s + music_ + u"/b.mp3 [Unknown] ( 00:05 )"_s}));
+        QCOMPARE(control<QLabel>(window.get(), "Label4")->text(),
+                 u" 2 files total. Total Time : 00:00:10"_s);
     }
 
     void invertSelection() {
