@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <numeric>
 #include <vector>
 
 namespace tm2 {
@@ -80,22 +79,28 @@ void sortPass(PlaylistTable& playlist, QString PlaylistRow::*key, bool backwards
               const QCollator& collator) {
     const int n = playlist.count();
     const int width = positionWidth(n);
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(static_cast<size_t>(n));
+    struct KeyedRow {
+        QCollatorSortKey key;
+        int row;
+    };
+    std::vector<KeyedRow> keyed;
+    keyed.reserve(static_cast<size_t>(n));
     QString text;
     for (int i = 0; i < n; ++i) {
         writeSortKey(text, playlist.at(i).*key, i, width);
-        keys.push_back(collator.sortKey(text));
+        keyed.push_back({collator.sortKey(text), i});
     }
-    std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
     // The position ends every key, so no two keys are equal; the position
     // decides should the collation still call two of them equal.
-    std::sort(order.begin(), order.end(), [&keys](int a, int b) {
-        const int compared = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
-        return compared != 0 ? compared < 0 : a < b;
+    std::sort(keyed.begin(), keyed.end(), [](const KeyedRow& a, const KeyedRow& b) {
+        const int compared = a.key.compare(b.key);
+        return compared != 0 ? compared < 0 : a.row < b.row;
     });
-    keys.clear();
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(n));
+    for (const KeyedRow& entry : keyed)
+        order.push_back(entry.row);
+    keyed.clear();
     if (backwards)
         std::reverse(order.begin(), order.end());
 

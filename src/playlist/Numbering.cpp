@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tm2 {
@@ -17,14 +18,12 @@ qsizetype leadingBlanks(int number, int rows) {
     return 0;
 }
 
-// The line with everything up to its first "." and the blank after it
-// replaced by `prefix`. Every stored line has that "."; one without it would
-// lose just its first character.
-QString replacePrefix(QString prefix, const QString& line) {
+// The text after the line's prefix: everything after its first "." and the
+// blank after it. Every stored line has that "."; one without it would lose
+// just its first character.
+QStringView textAfterPrefix(const QString& line) {
     const qsizetype dot = line.indexOf(QLatin1Char('.'));
-    prefix.reserve(prefix.size() + line.size());
-    prefix.append(QStringView(line).mid(dot + 2));
-    return prefix;
+    return QStringView(line).mid(dot + 2);
 }
 
 // Whether `line` starts with numberPrefix(number, rows), read without
@@ -54,7 +53,21 @@ QString numberPrefix(int number, int rows) {
 }
 
 QString renumberedLine(const QString& line, int number, int rows) {
-    return replacePrefix(numberPrefix(number, rows), line);
+    // Renumbering runs over every line of a sort or an edit: the new line is
+    // written in one allocation.
+    const QStringView text = textAfterPrefix(line);
+    char digits[12];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    const qsizetype digitCount = written.ptr - digits;
+    const qsizetype blanks = leadingBlanks(number, rows) + (number < 0 ? 0 : 1);
+    QString renumbered(blanks + digitCount + 2 + text.size(), Qt::Uninitialized);
+    QChar* out = renumbered.data();
+    out = std::fill_n(out, blanks, QLatin1Char(' '));
+    out = std::transform(digits, written.ptr, out, [](char c) { return QLatin1Char(c); });
+    *out++ = QLatin1Char('.');
+    *out++ = QLatin1Char(' ');
+    std::copy(text.begin(), text.end(), out);
+    return renumbered;
 }
 
 void RefreshCount(PlaylistTable& playlist) {
