@@ -108,6 +108,8 @@ private:
         control<FolderTree>(window.get(), "Dir1")->setPath(dir_.path());
         window->Dir1_Change();
         listFolder(*window);
+        if (QTest::currentTestFailed())
+            qFatal("folder not listed");
         for (const QString& song : songs)
             window->state().playlist.append(PlaylistRow{.path = path(song)});
         window->RefreshList2();
@@ -117,32 +119,15 @@ private:
         return window;
     }
 
-    // The folder table as a listing leaves it for the test folder's files.
-    void listFolder(Form1& window) {
-        AppState& state = window.state();
-        QCOMPARE(state.selector.files, (QStringList{LongName + u".mp3"_s, u"Alpha.mp3"_s,
-                                                    u"beta.mp3"_s, u"Loud.mp3"_s, u"mix.m3u"_s}));
-        const auto untagged = [this](const QString& name) {
-            return FolderRow{name,      path(name + u".mp3"_s),
-                             u" "_s,    u" "_s,
-                             u"19__"_s, u" "_s,
-                             u"-1"_s,   u" 00:00"_s,
-                             name};
-        };
-        state.folder.clear();
-        state.folder.append(untagged(LongName));
-        state.folder.append(FolderRow{u"\"Alpha\" by Ann"_s, u"Alpha"_s, u"Ann"_s, u"One"_s,
-                                      u"1999"_s, u"first"_s, u"25"_s, u" 00:00"_s, u"Alpha"_s});
-        state.folder.append(untagged(u"beta"_s));
-        state.folder.append(FolderRow{u"\"Loud\" by X"_s, u"Loud"_s, u"X"_s, u" "_s, u" "_s, u" "_s,
-                                      u"255"_s, u" 00:00"_s, u"Loud"_s});
-        state.folder.append(FolderRow{u"mix - [Playlist]"_s, path(u"mix.m3u"_s).toUpper(),
-                                      u"Playlist"_s, u"Playlist"_s, u"Playlist"_s, u"Playlist"_s,
-                                      u"-1"_s, u"Playlist"_s, u"mix"_s});
-        QStringList lines;
-        for (const FolderRow& row : state.folder.rows())
-            lines.append(row.line);
-        control<SongListView>(&window, "List2")->setLines(lines);
+    // The folder list shows the test folder's songs and playlist.
+    static void listFolder(Form1& window) {
+        QCOMPARE(control<SongListView>(&window, "List2")->lines(),
+                 (QStringList{LongName, u"\"Alpha\" by Ann"_s, u"beta"_s, u"\"Loud\" by X"_s,
+                              u"mix - [Playlist]"_s}));
+    }
+
+    static QString folderLine(Form1& window, int row) {
+        return control<SongListView>(&window, "List2")->lines().value(row);
     }
 
     static void pickRow(Form1& window, const char* list, int row) {
@@ -468,8 +453,6 @@ private Q_SLOTS:
         pickRow(*window, qPrintable(list), fromFolder ? 2 : 0);
         const QByteArray before = readFile(path(u"beta.mp3"_s));
         QCOMPARE(window->state().playlist.at(0).genre, u"Unknown"_s);
-        // Stale selector state shows whether the folder was listed anew.
-        window->state().selector.files.append(u"stale.mp3"_s);
 
         pressAndHandle(*window, fromFolder ? "Label7" : "Label26",
                        fromFolder ? "Command16" : "Command17",
@@ -478,7 +461,8 @@ private Q_SLOTS:
         QCOMPARE(after.first(before.size()), before);
         QCOMPARE(after.sliced(before.size()), block);
         QVERIFY(messages_.isEmpty());
-        QCOMPARE(window->state().selector.files.size(), 5);
+        QCOMPARE(folderLine(*window, 2), u"\"beta\" by  "_s);
+        QCOMPARE(window->state().folder.at(2).genreCode, fromFolder ? u"0"_s : u"43"_s);
         const PlaylistRow& row = window->state().playlist.at(0);
         QCOMPARE(row.genre, fromFolder ? u"Blues"_s : u"Unknown"_s);
         QCOMPARE(row.year, u"19__"_s);
@@ -502,6 +486,7 @@ private Q_SLOTS:
         written.title = "Omega";
         written.genre = 29;
         QCOMPARE(bytes.right(128), tagBlock(written));
+        QCOMPARE(folderLine(*window, 1), u"\"Omega\" by Ann"_s);
         QCOMPARE(window->state().playlist.at(0).title, u"Omega"_s);
         QCOMPARE(window->state().playlist.at(0).genre, u"Jazz&Funk"_s);
     }
@@ -510,13 +495,12 @@ private Q_SLOTS:
         auto window = windowWith({u"Alpha.mp3"_s});
         pickRow(*window, "List1", 0);
         const QByteArray before = readFile(path(u"Alpha.mp3"_s));
-        window->state().selector.files.append(u"stale.mp3"_s);
         pressAndHandle(*window, "Label26", "Command17",
                        [](QWidget* editor) { pressFlatButton(editor, "Label9", "Command3"); });
         QCOMPARE(readFile(path(u"Alpha.mp3"_s)),
                  before.first(5000) + QByteArray(125, ' ') + before.right(3));
         QVERIFY(messages_.isEmpty());
-        QCOMPARE(window->state().selector.files.size(), 5);
+        QCOMPARE(folderLine(*window, 1), u"Alpha"_s);
         QCOMPARE(window->state().playlist.at(0).title, u"Alpha"_s); // now the file's name
         QCOMPARE(window->state().playlist.at(0).genre, u"Unknown"_s);
         QVERIFY(!window->findChild<Form2*>());
@@ -526,14 +510,13 @@ private Q_SLOTS:
     void failedWriteStillRefreshes() {
         auto window = windowWith({u"Alpha.mp3"_s});
         pickRow(*window, "List1", 0);
-        window->state().selector.files.append(u"stale.mp3"_s);
         pressAndHandle(*window, "Label26", "Command17", [this](QWidget* editor) {
             QFile::remove(path(u"Alpha.mp3"_s));
             pressFlatButton(editor, "Label7", "Command1");
         });
         QCOMPARE(messages_, QStringList{u"Yikes|Tagging could not be completed successfully."_s});
         QVERIFY(!QFile::exists(path(u"Alpha.mp3"_s)));
-        QCOMPARE(window->state().selector.files.size(), 4);
+        QCOMPARE(control<SongListView>(window.get(), "List2")->rowCount(), 4);
         QCOMPARE(window->state().playlist.at(0).genre, u"Unknown"_s);
     }
 
