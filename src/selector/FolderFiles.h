@@ -1,37 +1,63 @@
 #pragma once
 
-#include "selector/NameOrder.h"
-
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <optional>
+#include <string_view>
+
+#include <dirent.h>
 
 namespace tm2 {
 
 // A song or playlist file of the selector: its name ends in ".mp3" or
 // ".m3u", in any letter case ("*.mp3;*.m3u").
-bool matchesSelectorPattern(QStringView name);
+inline bool matchesSelectorPattern(std::string_view name) {
+    const size_t n = name.size();
+    if (n < 4 || name[n - 4] != '.')
+        return false;
+    // Setting bit 5 lowers the letters M, P and U and maps nothing else onto them.
+    const char m = char(name[n - 3] | 0x20);
+    const char b = name[n - 2];
+    const char c = name[n - 1];
+    return m == 'm' && ((char(b | 0x20) == 'p' && c == '3') || (b == '3' && char(c | 0x20) == 'u'));
+}
 
 // A song row's file: the name's last three characters are "mp3", in any
 // letter case; every other listed file is a playlist.
 bool isSongFileName(QStringView name);
 
-// What one reading of an open folder found: the names of its song and
-// playlist files and of its subfolders, hidden (dot) entries left out, each
-// list in NameOrder. Files are regular files, also through a symbolic link;
-// subfolders are real folders, never symbolic links to one.
-struct FolderEntries {
-    QStringList files;
-    QStringList subfolders;
-};
+// Whether a folder entry is a regular file or a real folder; the file
+// system is asked only where the folder's listing does not say, and for
+// links, which count as files when they lead to one and never as folders.
+bool isRegularFile(int folderFd, const dirent* entry);
+bool isRealFolder(int folderFd, const dirent* entry);
 
-// Reads the folder open as `folderFd` (which stays open). False when the
+// Calls `file` for every song and playlist file of an open folder and
+// `subfolder` for every folder in it, in the order the folder gives them;
+// names are the file system's bytes. Hidden (dot) entries are left out.
+// False when the folder could not be read to its end.
+template <class FileVisitor, class FolderVisitor>
+bool readFolder(DIR* folder, FileVisitor&& file, FolderVisitor&& subfolder) {
+    const int folderFd = ::dirfd(folder);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (!entry)
+            return errno == 0;
+        const std::string_view name(entry->d_name);
+        if (name.front() == '.')
+            continue;
+        if (matchesSelectorPattern(name) && isRegularFile(folderFd, entry))
+            file(name);
+        else if (isRealFolder(folderFd, entry))
+            subfolder(name);
+    }
+}
+
+// The selector's file list of `folder`, in NameOrder; nothing when the
 // folder cannot be read.
-bool readFolderEntries(int folderFd, const NameOrder& order, FolderEntries& entries,
-                       bool wantSubfolders);
-
-// The selector's file list of `folder`; nothing when it cannot be read.
 std::optional<QStringList> readFolderFiles(const QString& folder);
 
 } // namespace tm2

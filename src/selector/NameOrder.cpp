@@ -22,10 +22,10 @@ NameOrder::NameOrder() {
     }
 }
 
-int NameOrder::compare(const QString& a, const QString& b) const {
+int NameOrder::compare(QStringView a, QStringView b) const {
     if (const int collated = collator_.compare(a, b))
         return collated;
-    return QString::compare(a, b, Qt::CaseSensitive);
+    return a.compare(b, Qt::CaseSensitive);
 }
 
 // An estimate of the collation that costs a table look-up a character: the
@@ -47,17 +47,20 @@ int NameOrder::quickCompare(QStringView a, QStringView b) const {
     return QStringView(a).compare(b, Qt::CaseSensitive);
 }
 
-void NameOrder::sort(QStringList& names) const {
+void NameOrder::sortByTail(QStringList& texts, qsizetype skip) const {
+    auto tail = [skip](const QString& text) { return QStringView(text).mid(skip); };
     // Sorting by the estimate and checking each neighbouring pair with the
     // collation costs one collation per name instead of one per comparison;
     // a sequence whose neighbours are all in order is sorted. Where the
     // estimate was wrong (contractions, other scripts) the collation sorts.
-    std::sort(names.begin(), names.end(),
-              [this](const QString& a, const QString& b) { return quickCompare(a, b) < 0; });
-    for (qsizetype i = 1; i < names.size(); ++i) {
-        if (compare(names[i - 1], names[i]) > 0) {
-            std::sort(names.begin(), names.end(),
-                      [this](const QString& a, const QString& b) { return compare(a, b) < 0; });
+    std::sort(texts.begin(), texts.end(), [&](const QString& a, const QString& b) {
+        return quickCompare(tail(a), tail(b)) < 0;
+    });
+    for (qsizetype i = 1; i < texts.size(); ++i) {
+        if (compare(tail(texts[i - 1]), tail(texts[i])) > 0) {
+            std::sort(texts.begin(), texts.end(), [&](const QString& a, const QString& b) {
+                return compare(tail(a), tail(b)) < 0;
+            });
             return;
         }
     }

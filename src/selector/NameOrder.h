@@ -15,8 +15,11 @@ public:
     NameOrder();
 
     // Negative, zero or positive as `a` comes before, with or after `b`.
-    int compare(const QString& a, const QString& b) const;
-    void sort(QStringList& names) const;
+    int compare(QStringView a, QStringView b) const;
+    void sort(QStringList& names) const { sortByTail(names, 0); }
+    // Sorts texts that share their first `skip` characters (the paths of
+    // one folder's files) by the rest (the names).
+    void sortByTail(QStringList& texts, qsizetype skip) const;
 
 private:
     int quickCompare(QStringView a, QStringView b) const;

@@ -10,6 +10,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <string_view>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +22,8 @@ namespace tm2 {
 namespace {
 
 constexpr qint64 EventInterval = 20; // ms
+// Files walked between two looks at the clock.
+constexpr int EntriesPerClockCheck = 16;
 
 int openFolder(int parentFd, const char* name, int flags) {
     int fd;
@@ -30,8 +35,24 @@ int openFolder(int parentFd, const char* name, int flags) {
 
 // Playlists are left out by their name's last three characters as they
 // stand: "mix.M3U" is gathered like a song.
-bool isGathered(const QString& fileName) {
-    return !fileName.endsWith(QLatin1String("m3u"), Qt::CaseSensitive);
+bool isGathered(std::string_view fileName) {
+    return !fileName.ends_with("m3u");
+}
+
+QString decodedName(std::string_view name) {
+    return QFile::decodeName(
+        QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+// The folder path (ending in "/") and the name in one string; most names
+// are plain ASCII and need no decoding.
+QString pathOf(const QString& prefix, std::string_view name) {
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; }))
+        return prefix + decodedName(name);
+    QString path(prefix.size() + static_cast<qsizetype>(name.size()), Qt::Uninitialized);
+    QChar* out = std::copy(prefix.begin(), prefix.end(), path.data());
+    std::transform(name.begin(), name.end(), out, [](char c) { return QLatin1Char(c); });
+    return path;
 }
 
 } // namespace
@@ -54,17 +75,19 @@ WalkEnd SongWalk::walk(const QString& folder) {
     const int fd = openFolder(AT_FDCWD, QFile::encodeName(folder).constData(), 0);
     if (fd < 0)
         return WalkEnd::Complete;
-    WalkEnd end = WalkEnd::Complete;
     struct stat info;
-    if (::fstat(fd, &info) == 0 && visited_.insert({info.st_dev, info.st_ino}).second) {
-        volumes_.insert(info.st_dev);
-        end = walkFolder(fd, folder, info.st_dev);
+    if (::fstat(fd, &info) != 0 || !visited_.insert({info.st_dev, info.st_ino}).second) {
+        ::close(fd);
+        return WalkEnd::Complete;
     }
-    ::close(fd);
-    return end;
+    volumes_.insert(info.st_dev);
+    return walkFolder(fd, folder, info.st_dev);
 }
 
 bool SongWalk::keepGoing() {
+    if (++entriesSinceClock_ < EntriesPerClockCheck)
+        return !stopped_;
+    entriesSinceClock_ = 0;
     if (!stopped_ && sinceEvents_.elapsed() >= EventInterval) {
         stopped_ = !events_.letEventsRun();
         sinceEvents_.restart();
@@ -73,34 +96,56 @@ bool SongWalk::keepGoing() {
 }
 
 WalkEnd SongWalk::walkFolder(int folderFd, const QString& path, dev_t volume) {
-    FolderEntries entries;
-    // A folder that cannot be read is passed over, songs and subfolders alike.
-    if (!readFolderEntries(folderFd, order_, entries, true))
+    DIR* folder = ::fdopendir(folderFd);
+    if (!folder) {
+        ::close(folderFd);
         return keepGoing() ? WalkEnd::Complete : WalkEnd::Stopped;
+    }
+    const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    QStringList songs;
+    songs.reserve(64);
+    QStringList subfolders;
+    const bool read = readFolder(
+        folder,
+        [&](std::string_view name) {
+            if (isGathered(name))
+                songs.append(pathOf(prefix, name));
+        },
+        [&](std::string_view name) { subfolders.append(decodedName(name)); });
+    // A folder that cannot be read is passed over, songs and subfolders alike.
+    WalkEnd end = read ? walkEntries(folder, prefix, songs, subfolders, volume)
+                       : (keepGoing() ? WalkEnd::Complete : WalkEnd::Stopped);
+    ::closedir(folder);
+    return end;
+}
 
-    for (const QString& name : std::as_const(entries.files)) {
-        if (isGathered(name)) {
-            if (playlist_.isFull())
-                return WalkEnd::PlaylistFull;
-            playlist_.append(PlaylistRow{.path = folderFilePath(path, name)});
-        }
+WalkEnd SongWalk::walkEntries(DIR* folder, const QString& prefix, QStringList& songs,
+                              QStringList& subfolders, dev_t volume) {
+    order_.sortByTail(songs, prefix.size());
+    for (QString& song : songs) {
+        if (playlist_.isFull())
+            return WalkEnd::PlaylistFull;
+        playlist_.append(PlaylistRow{.path = std::move(song)});
         if (!keepGoing())
             return WalkEnd::Stopped;
     }
 
-    for (const QString& name : std::as_const(entries.subfolders)) {
+    order_.sort(subfolders);
+    for (const QString& name : std::as_const(subfolders)) {
         // O_NOFOLLOW: a folder replaced by a link since it was listed is
         // not entered either.
-        const int childFd = openFolder(folderFd, QFile::encodeName(name).constData(), O_NOFOLLOW);
+        const int childFd =
+            openFolder(::dirfd(folder), QFile::encodeName(name).constData(), O_NOFOLLOW);
         if (childFd < 0)
             continue;
-        WalkEnd end = WalkEnd::Complete;
         struct stat info;
-        if (::fstat(childFd, &info) == 0 && info.st_dev == volume &&
-            visited_.insert({info.st_dev, info.st_ino}).second)
-            end = walkFolder(childFd, folderFilePath(path, name), volume);
-        ::close(childFd);
-        if (end != WalkEnd::Complete)
+        if (::fstat(childFd, &info) != 0 || info.st_dev != volume ||
+            !visited_.insert({info.st_dev, info.st_ino}).second) {
+            ::close(childFd);
+            continue;
+        }
+        if (const WalkEnd end = walkFolder(childFd, prefix + name, volume);
+            end != WalkEnd::Complete)
             return end;
         if (!keepGoing())
             return WalkEnd::Stopped;

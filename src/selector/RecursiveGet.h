@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <dirent.h>
 #include <set>
 #include <sys/types.h>
 #include <utility>
@@ -46,7 +47,10 @@ public:
     bool hasWalkedVolumeOf(const QString& folder) const;
 
 private:
+    // Walks the open folder and closes it.
     WalkEnd walkFolder(int folderFd, const QString& path, dev_t volume);
+    WalkEnd walkEntries(DIR* folder, const QString& prefix, QStringList& songs,
+                        QStringList& subfolders, dev_t volume);
     bool keepGoing();
 
     PlaylistTable& playlist_;
@@ -55,6 +59,7 @@ private:
     std::set<std::pair<dev_t, ino_t>> visited_;
     std::set<dev_t> volumes_;
     QElapsedTimer sinceEvents_;
+    int entriesSinceClock_ = 0;
     bool stopped_ = false;
 };
 

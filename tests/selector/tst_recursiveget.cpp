@@ -145,14 +145,14 @@ private Q_SLOTS:
     }
 
     void stopsWhenTheWindowAsks() {
-        song(u"1.mp3"_s);
-        song(u"2.mp3"_s);
+        for (int i = 0; i < 40; ++i)
+            song(u"%1.mp3"_s.arg(i, 2, 10, QLatin1Char('0')));
         AppState state;
         CountingEvents events(false);
         SongWalk walk(state.playlist, events);
-        QTest::qSleep(25); // the next check lets events run
+        QTest::qSleep(25); // the walk's next look at the clock lets events run
         QCOMPARE(walk.walk(root_), WalkEnd::Stopped);
-        QCOMPARE(state.playlist.count(), 1);
+        QVERIFY(state.playlist.count() >= 1 && state.playlist.count() < 40);
         QCOMPARE(events.calls, 1);
         QCOMPARE(walk.walk(root_), WalkEnd::Stopped);
     }

@@ -1,0 +1,212 @@
+// The folder listing of a folder of 10,000 songs against a plain C loop
+// that lists the folder and reads the same bytes of each song, and the walk
+// of "Recurse Directory" over a tree of about 100,000 files against a plain
+// readdir walk, all in one run.
+//
+//   build/bench/bench_selector [songs-in-folder] [leaf-folders-in-tree]
+
+#include "SongCorpus.h"
+#include "core/Host.h"
+#include "selector/FolderListing.h"
+#include "selector/RecursiveGet.h"
+#include "ui/FolderTree.h"
+#include "ui/Form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class SilentHost : public tm2::Host {
+public:
+    void setStatus(const QString&) override {}
+    void showProgress(const QString& text) override { last = text; }
+    void setPlaylistStatus(const QString&) override {}
+    void showMessage(const QString&, const QString&) override {}
+    QString last;
+};
+
+class NoEvents : public tm2::GatherEvents {
+public:
+    bool letEventsRun() override { return true; }
+};
+
+bool hasEnding(const char* name, const char* ending) {
+    const size_t length = std::strlen(name);
+    const size_t size = std::strlen(ending);
+    return length >= size && ::strcasecmp(name + length - size, ending) == 0;
+}
+
+// The listing baseline: read the folder, then per song two opens with
+// fstat and pread of the 129 tag bytes and the two header bytes.
+long plainListing(const QByteArray& folder) {
+    long checksum = 0;
+    std::vector<std::string> songs;
+    DIR* dir = ::opendir(folder.constData());
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.' && hasEnding(entry->d_name, ".mp3"))
+            songs.push_back(folder.toStdString() + '/' + entry->d_name);
+    }
+    ::closedir(dir);
+    unsigned char tag[129];
+    unsigned char header[2];
+    for (const std::string& path : songs) {
+        struct stat info;
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            if (::fstat(fd, &info) == 0 && info.st_size > 129 &&
+                ::pread(fd, tag, sizeof tag, info.st_size - 129) == 129)
+                checksum += tag[1];
+            ::close(fd);
+        }
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            if (::fstat(fd, &info) == 0 && ::pread(fd, header, 2, 1) == 2)
+                checksum += header[1];
+            ::close(fd);
+        }
+    }
+    return checksum;
+}
+
+// The walk baseline: every entry of every folder by readdir and d_type.
+long plainWalk(int folderFd) {
+    DIR* dir = ::fdopendir(folderFd);
+    if (!dir) {
+        ::close(folderFd);
+        return 0;
+    }
+    long files = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        if (entry->d_type == DT_DIR) {
+            const int child = ::openat(::dirfd(dir), entry->d_name,
+                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0)
+                files += plainWalk(child);
+        } else {
+            ++files;
+        }
+    }
+    ::closedir(dir);
+    return files;
+}
+
+// Album folders of 30 songs, a playlist and 69 other files, three levels
+// deep, the way music collections lie on disk.
+int makeTree(const QString& root, int leaves) {
+    int files = 0;
+    const QByteArray empty;
+    for (int leaf = 0; leaf < leaves; ++leaf) {
+        const QString folder = root + QStringLiteral("/Artist %1/Album %2/Disc %3")
+                                          .arg(leaf / 100, 2, 10, QLatin1Char('0'))
+                                          .arg(leaf / 10 % 10)
+                                          .arg(leaf % 10);
+        QDir().mkpath(folder);
+        auto touch = [&](const QString& name) {
+            const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                ::close(fd);
+                ++files;
+            }
+        };
+        for (int i = 0; i < 30; ++i)
+            touch(QStringLiteral("%1 - Track number %2 of the album.mp3")
+                      .arg(i + 1, 2, 10, QLatin1Char('0'))
+                      .arg((i * 7919 + leaf) % 1000));
+        touch(QStringLiteral("album.m3u"));
+        for (int i = 0; i < 69; ++i)
+            touch(i % 3 == 0   ? QStringLiteral("scan %1.jpg").arg(i)
+                  : i % 3 == 1 ? QStringLiteral("lyrics %1.txt").arg(i)
+                               : QStringLiteral("notes %1.nfo").arg(i));
+    }
+    return files;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <class F> double timed(F&& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int songs = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int leaves = argc > 2 ? std::atoi(argv[2]) : 1000;
+    constexpr int runs = 7;
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("songs"));
+    const QString tree = dir.filePath(QStringLiteral("tree"));
+    QDir().mkpath(folder);
+    tm2::bench::makeSongCorpus(folder, songs);
+    const int treeFiles = makeTree(tree, leaves);
+    const QByteArray encodedFolder = QFile::encodeName(folder);
+    const QByteArray encodedTree = QFile::encodeName(tree);
+
+    tm2::Form1 window;
+    window.show();
+    window.findChild<tm2::FolderTree*>(QStringLiteral("Dir1"))->setPath(folder);
+    QCoreApplication::processEvents();
+
+    SilentHost host;
+    NoEvents events;
+    std::vector<double> plainList, listing, windowListing, plainTree, walk;
+    long checksum = 0;
+    int gathered = 0;
+    for (int run = 0; run < runs; ++run) {
+        plainList.push_back(timed([&] { checksum += plainListing(encodedFolder); }));
+        listing.push_back(timed([&] {
+            tm2::AppState state;
+            tm2::Dir1_Change(state, host, folder);
+            checksum += state.folder.count();
+        }));
+        windowListing.push_back(timed([&] { window.RefreshList1(); }));
+        plainTree.push_back(timed([&] {
+            checksum +=
+                plainWalk(::open(encodedTree.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        }));
+        walk.push_back(timed([&] {
+            tm2::AppState state;
+            tm2::RecursiveGet(state, tree, events);
+            gathered = state.playlist.count();
+        }));
+    }
+
+    const double p = median(plainList), l = median(listing), w = median(windowListing);
+    const double t = median(plainTree), g = median(walk);
+    std::printf("median of %d runs (checksum %ld)\n", runs, checksum);
+    std::printf("folder of %d songs\n", songs);
+    std::printf("  plain C listing loop    %8.1f ms\n", p);
+    std::printf("  folder listing          %8.1f ms   %.2fx plain\n", l, l / p);
+    std::printf("  window folder listing   %8.1f ms   %.2fx plain (status line, lists)\n", w,
+                w / p);
+    std::printf("tree of %d files in %d album folders, %d songs gathered\n", treeFiles, leaves,
+                gathered);
+    std::printf("  plain readdir walk      %8.1f ms\n", t);
+    std::printf("  Recurse Directory walk  %8.1f ms   %.2fx plain\n", g, g / t);
+    return 0;
+}
