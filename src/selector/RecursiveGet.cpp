@@ -171,18 +171,17 @@ void finishGather(AppState& state, Host& host, const DisplaySwitches& shown, Wal
 
 } // namespace
 
-void RecurseDirectory(AppState& state, Host& host, GatherEvents& events,
+void RecurseDirectory(AppState& state, Host& host, GatherEvents& events, const QString& folder,
                       const DisplaySwitches& shown) {
     host.setStatus(QStringLiteral("Recursing directories..."));
     state.RecMode = 1;
-    state.oldDIR = state.selector.folderPath;
+    state.oldDIR = folder;
     const WalkEnd end = RecursiveGet(state, state.oldDIR, events);
     finishGather(state, host, shown, end);
 }
 
-void RecurseMyComputer(AppState& state, Host& host, GatherEvents& events,
+void RecurseMyComputer(AppState& state, Host& host, GatherEvents& events, const QString& folder,
                        const QStringList& driveRoots, const DisplaySwitches& shown) {
-    const QString remembered = state.selector.folderPath;
     SongWalk walk(state.playlist, events);
     WalkEnd end = WalkEnd::Complete;
     for (const QString& root : driveRoots) {
@@ -199,7 +198,7 @@ void RecurseMyComputer(AppState& state, Host& host, GatherEvents& events,
     }
     state.RecMode = 0;
     // The selector is back where it was and lists that folder anew.
-    Dir1_Change(state, host, remembered);
+    Dir1_Change(state, host, folder);
     RefreshList2(state, host, shown);
     RefreshCount(state.playlist);
     PlayStats(state, host);

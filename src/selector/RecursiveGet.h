@@ -66,13 +66,14 @@ private:
 // RecursiveGet(GetPath): the songs of `GetPath` and every folder below it.
 WalkEnd RecursiveGet(AppState& state, const QString& GetPath, GatherEvents& events);
 
-// "Recurse Directory": gathers from the selector's folder, then rebuilds.
-void RecurseDirectory(AppState& state, Host& host, GatherEvents& events,
+// "Recurse Directory": gathers from the folder tree's current folder, then
+// rebuilds.
+void RecurseDirectory(AppState& state, Host& host, GatherEvents& events, const QString& folder,
                       const DisplaySwitches& shown);
 
 // "Recurse My Computer": gathers from the root of every drive, each volume
-// once, lists the selector's folder anew and rebuilds.
-void RecurseMyComputer(AppState& state, Host& host, GatherEvents& events,
+// once, lists the folder tree's current folder anew and rebuilds.
+void RecurseMyComputer(AppState& state, Host& host, GatherEvents& events, const QString& folder,
                        const QStringList& driveRoots, const DisplaySwitches& shown);
 
 } // namespace tm2

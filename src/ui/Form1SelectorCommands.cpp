@@ -70,13 +70,14 @@ void Form1::wireSelectorCommands() {
     connect(RecurseDir, &QAction::triggered, this, [this] {
         GetAll->hide();
         runGather([this](GatherEvents& events) {
-            tm2::RecurseDirectory(state_, *this, events, displaySwitches());
+            tm2::RecurseDirectory(state_, *this, events, Dir1->path(), displaySwitches());
         });
     });
     connect(RecurseTotal, &QAction::triggered, this, [this] {
         GetAll->hide();
         runGather([this](GatherEvents& events) {
-            tm2::RecurseMyComputer(state_, *this, events, Drive1->roots(), displaySwitches());
+            tm2::RecurseMyComputer(state_, *this, events, Dir1->path(), Drive1->roots(),
+                                   displaySwitches());
             showSelector();
         });
     });

@@ -160,10 +160,9 @@ private Q_SLOTS:
     void recurseDirectoryRebuildsAtTheEnd() {
         makeTree();
         AppState state;
-        state.selector.folderPath = root_;
         RecordingHost host;
         CountingEvents events;
-        RecurseDirectory(state, host, events, DisplaySwitches{});
+        RecurseDirectory(state, host, events, root_, DisplaySwitches{});
         QCOMPARE(state.playlist.count(), 7);
         QCOMPARE(state.RecMode, 0);
         QCOMPARE(state.oldDIR, root_);
@@ -173,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(host.playlistStatuses, QStringList{u" 7 files total. Total Time : 00:00:35"_s});
 
         // A second run adds every song again.
-        RecurseDirectory(state, host, events, DisplaySwitches{});
+        RecurseDirectory(state, host, events, root_, DisplaySwitches{});
         QCOMPARE(state.playlist.count(), 14);
         QVERIFY(state.playlist.at(13).line.startsWith(u" 14. "_s));
         QVERIFY(state.playlist.at(0).line.startsWith(u"   1. "_s));
@@ -184,14 +183,13 @@ private Q_SLOTS:
         QTemporaryDir here;
         writeFile(here.filePath(u"h.mp3"_s), songBytes(80000));
         AppState state;
-        state.selector.folderPath = here.path();
         state.folder.append(FolderRow{.line = u"stale"_s});
         RecordingHost host;
         CountingEvents events;
         // The tree's top twice (as a bind mount would show it) and a drive
         // that is not there.
-        RecurseMyComputer(state, host, events, {u"/no/such/drive"_s, root_, root_ + u"/"_s},
-                          DisplaySwitches{});
+        RecurseMyComputer(state, host, events, here.path(),
+                          {u"/no/such/drive"_s, root_, root_ + u"/"_s}, DisplaySwitches{});
         QCOMPARE(paths(state.playlist), expected);
         QCOMPARE(state.RecMode, 0);
         QCOMPARE(state.oldDIR, root_);
@@ -208,10 +206,9 @@ private Q_SLOTS:
         AppState state;
         for (int i = 0; i < MaxTableRows - 2; ++i)
             state.playlist.append(PlaylistRow{.path = u"/no/such/song.mp3"_s});
-        state.selector.folderPath = root_;
         RecordingHost host;
         CountingEvents events;
-        RecurseDirectory(state, host, events, DisplaySwitches{});
+        RecurseDirectory(state, host, events, root_, DisplaySwitches{});
         QCOMPARE(state.playlist.count(), MaxTableRows);
         QCOMPARE(state.playlist.at(MaxTableRows - 2).path, root_ + u"/a.mp3"_s);
         QCOMPARE(state.playlist.at(MaxTableRows - 1).path, root_ + u"/C.M3U"_s);

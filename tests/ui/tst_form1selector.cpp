@@ -320,6 +320,22 @@ private Q_SLOTS:
         QVERIFY(!rowsOf(control<QListView>(window.get(), "List2")).contains(u"b"_s));
     }
 
+    void openingAFolderThatIsGoneSendsTheSelectorToTheRoot() {
+        auto window = loadAtMusic();
+        auto* tree = control<FolderTree>(window.get(), "Dir1");
+        const qsizetype row = tree->entryPaths().indexOf(music_ + u"/sub"_s);
+        QVERIFY(row > 0);
+        QTreeWidgetItemIterator entry(tree);
+        for (qsizetype i = 0; i < row; ++i)
+            ++entry;
+        QVERIFY(QDir(music_ + u"/sub"_s).removeRecursively());
+        const QPoint at = tree->visualItemRect(*entry).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(tree->path(), u"/"_s);
+        QCOMPARE(window->state().selector.folderPath, u"/"_s);
+    }
+
     void refreshReadsTheFolderAgain() {
         auto window = loadAtMusic();
         writeFile(music_ + u"/d.mp3"_s, songBytes(80000));
