@@ -5,6 +5,7 @@
 //   build/bench/bench_rebuild [songs-in-corpus]
 
 #include "SongCorpus.h"
+#include "Timing.h"
 #include "core/Host.h"
 #include "playlist/Rebuild.h"
 #include "ui/Form1.h"
@@ -57,19 +58,10 @@ long plainLoop(const std::vector<QByteArray>& paths) {
     return checksum;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F> double timed(F&& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 } // namespace
+
+using tm2::bench::median;
+using tm2::bench::timed;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 //   build/bench/bench_selector [songs-in-folder] [leaf-folders-in-tree]
 
 #include "SongCorpus.h"
+#include "Timing.h"
 #include "core/Host.h"
 #include "selector/FolderListing.h"
 #include "selector/RecursiveGet.h"
@@ -138,19 +139,10 @@ int makeTree(const QString& root, int leaves) {
     return files;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F> double timed(F&& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 } // namespace
+
+using tm2::bench::median;
+using tm2::bench::timed;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

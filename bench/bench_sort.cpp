@@ -6,6 +6,7 @@
 //
 //   build/bench/bench_sort
 
+#include "Timing.h"
 #include "core/Host.h"
 #include "playlist/ColumnSort.h"
 #include "ui/Form1.h"
@@ -75,18 +76,6 @@ tm2::PlaylistTable makePlaylist(int rows) {
     return playlist;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F> double timed(F&& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 QPushButton* mainButton(QWidget* window, const QString& name) {
     for (QPushButton* button : window->findChildren<QPushButton*>(name)) {
         if (button->window() == window)
@@ -96,6 +85,9 @@ QPushButton* mainButton(QWidget* window, const QString& name) {
 }
 
 } // namespace
+
+using tm2::bench::median;
+using tm2::bench::timed;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

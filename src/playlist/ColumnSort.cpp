@@ -12,24 +12,6 @@ namespace {
 
 constexpr qsizetype KeyValueWidth = 30;
 
-QString PlaylistRow::*keyColumn(SortColumn column) {
-    switch (column) {
-    case SortColumn::Title:
-        return &PlaylistRow::title;
-    case SortColumn::Artist:
-        return &PlaylistRow::artist;
-    case SortColumn::Album:
-        return &PlaylistRow::album;
-    case SortColumn::Year:
-        return &PlaylistRow::year;
-    case SortColumn::Genre:
-        return &PlaylistRow::genre;
-    case SortColumn::Time:
-        break;
-    }
-    return &PlaylistRow::time;
-}
-
 // Writes the sort key into `key`, reusing its storage.
 void writeSortKey(QString& key, const QString& value, int position, int width) {
     key.truncate(0);
@@ -111,6 +93,24 @@ void sortPass(PlaylistTable& playlist, QString PlaylistRow::*key, bool backwards
 
 } // namespace
 
+QString PlaylistRow::*sortKeyColumn(SortColumn column) {
+    switch (column) {
+    case SortColumn::Title:
+        return &PlaylistRow::title;
+    case SortColumn::Artist:
+        return &PlaylistRow::artist;
+    case SortColumn::Album:
+        return &PlaylistRow::album;
+    case SortColumn::Year:
+        return &PlaylistRow::year;
+    case SortColumn::Genre:
+        return &PlaylistRow::genre;
+    case SortColumn::Time:
+        break;
+    }
+    return &PlaylistRow::time;
+}
+
 QCollator playlistCollator(const QLocale& locale) {
     // English collation is the root collation, untailored.
     QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
@@ -151,16 +151,16 @@ QString normalisedKeyValue(const QString& value) {
 }
 
 void normaliseKeyColumn(PlaylistTable& playlist, SortColumn column) {
-    normaliseColumn(playlist, keyColumn(column));
+    normaliseColumn(playlist, sortKeyColumn(column));
 }
 
 void sortPlaylist(AppState& state, Host& host, SortColumn column, const QCollator& collator) {
     host.setStatus(QStringLiteral("Sorting..."));
     if (column == SortColumn::Year) {
         sortPlaylist(state, host, SortColumn::Title, collator);
-        sortPass(state.playlist, keyColumn(column), true, collator);
+        sortPass(state.playlist, sortKeyColumn(column), true, collator);
     } else {
-        sortPass(state.playlist, keyColumn(column), false, collator);
+        sortPass(state.playlist, sortKeyColumn(column), false, collator);
     }
     // The list is filled anew: no row is selected, none is current.
     state.playlistList.reset(state.playlist.count());

@@ -17,6 +17,9 @@ enum class SortColumn { Title, Artist, Album, Year, Genre, Time };
 // accented letters beside their base letters. A C or POSIX locale has no
 // collation beyond character codes (case-sensitive, "_" after the digits),
 // so the root rules of the Unicode collation stand in for it.
+// The column a sort orders by.
+QString PlaylistRow::*sortKeyColumn(SortColumn column);
+
 QCollator playlistCollator(const QLocale& locale);
 // The same for the user's collation locale (LC_COLLATE where it is set).
 QCollator playlistCollator();

@@ -5,6 +5,7 @@
 #include "playlist/Rebuild.h"
 #include "playlist/Statistics.h"
 #include "ui/CheckValue.h"
+#include "ui/DialogLook.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderTree.h"
@@ -30,8 +31,6 @@
 namespace tm2 {
 
 namespace {
-
-const QColor Grey(0xC0, 0xC0, 0xC0);
 
 struct FlatButtonPlace {
     int command;
@@ -76,13 +75,6 @@ const HoverRule SelectorAndSortRules[] = {
     {6, {1, 2, 3, 4, 5, 26}}, {26, {3, 4, 5, 6}},
 };
 
-QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption) {
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(name);
-    frame->setAutoFillBackground(true);
-    return frame;
-}
-
 QLabel* makeStatusLine(QWidget* parent, const QString& name, const QString& caption) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
@@ -101,10 +93,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(twipsSize(8415, 6555));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Grey);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    giveGreyBackground(this);
 
     buildFileSelector();
     buildPlaylistFrame();
@@ -133,8 +122,8 @@ Form1::~Form1() {
 }
 
 void Form1::buildFileSelector() {
-    Frame1 = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("File Selector"));
-    placeInTwips(Frame1, 0, 0, 8415, 3015);
+    Frame1 = makeGreyFrame(this, QStringLiteral("Frame1"), QStringLiteral("File Selector"), 0, 0,
+                           8415, 3015);
 
     Drive1 = new DriveList(Frame1);
     Drive1->setObjectName(QStringLiteral("Drive1"));
@@ -158,8 +147,8 @@ void Form1::buildFileSelector() {
 }
 
 void Form1::buildPlaylistFrame() {
-    Frame2 = makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Song Playlist"));
-    placeInTwips(Frame2, 0, 3000, 8415, 3495);
+    Frame2 = makeGreyFrame(this, QStringLiteral("Frame2"), QStringLiteral("Song Playlist"), 0, 3000,
+                           8415, 3495);
 
     auto* sortBy = new QLabel(QStringLiteral("Sort by"), Frame2);
     sortBy->setObjectName(QStringLiteral("Label1"));

@@ -4,9 +4,9 @@
 #include "core/Settings.h"
 #include "ui/CheckValue.h"
 #include "ui/DialogLook.h"
-#include "ui/FitCaption.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
+#include "ui/FitCaption.h"
 #include "ui/FolderTree.h"
 #include "ui/HoverRules.h"
 #include "ui/ListLook.h"
@@ -51,15 +51,6 @@ constexpr std::array<OptionBox, 7> optionBoxes = {{
     {7, u"Reduce Mp3 player to icon.", 3960, 960, rightColumnWidth},
 }};
 
-QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption, int left,
-                     int top, int width, int height) {
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(name);
-    giveGreyBackground(frame);
-    placeInTwips(frame, left, top, width, height);
-    return frame;
-}
-
 } // namespace
 
 Form4::Form4(Settings& settings, const LoadFrom from, QWidget* parent)
@@ -83,8 +74,8 @@ Form4::Form4(Settings& settings, const LoadFrom from, QWidget* parent)
 }
 
 void Form4::buildLocator() {
-    Frame3_ = makeFrame(this, QStringLiteral("Frame3"), QStringLiteral("WinPlay3.Exe Locator"), 0,
-                        0, 6615, 2535);
+    Frame3_ = makeGreyFrame(this, QStringLiteral("Frame3"), QStringLiteral("WinPlay3.Exe Locator"),
+                            0, 0, 6615, 2535);
     Drive2_ = new DriveList(Frame3_);
     Drive2_->setObjectName(QStringLiteral("Drive2"));
     placeInTwips(Drive2_, 120, 240, 3375, 315);
@@ -95,8 +86,8 @@ void Form4::buildLocator() {
     File1_->setObjectName(QStringLiteral("File1"));
     placeInTwips(File1_, 3600, 240, 2895, 2205);
 
-    Frame4_ = makeFrame(this, QStringLiteral("Frame4"), QStringLiteral("Player Location"), 0, 2520,
-                        6615, 615);
+    Frame4_ = makeGreyFrame(this, QStringLiteral("Frame4"), QStringLiteral("Player Location"), 0,
+                            2520, 6615, 615);
     Text1_ = new QLineEdit(Frame4_);
     Text1_->setObjectName(QStringLiteral("Text1"));
     giveListLook(Text1_);
@@ -112,8 +103,8 @@ void Form4::buildLocator() {
 }
 
 void Form4::buildOptions() {
-    Frame1_ =
-        makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Options"), 0, 3120, 6615, 1935);
+    Frame1_ = makeGreyFrame(this, QStringLiteral("Frame1"), QStringLiteral("Options"), 0, 3120,
+                            6615, 1935);
     for (const OptionBox& option : optionBoxes) {
         auto* box = new QCheckBox(QString::fromUtf16(option.caption), Frame1_);
         box->setObjectName(QStringLiteral("Check") + QString::number(option.number));
@@ -122,7 +113,7 @@ void Form4::buildOptions() {
     }
     fitCaptions(QList<QAbstractButton*>(checks_.begin(), checks_.end()));
 
-    Frame2_ = makeFrame(Frame1_, QStringLiteral("Frame2"), QString(), 4200, 1200, 2295, 615);
+    Frame2_ = makeGreyFrame(Frame1_, QStringLiteral("Frame2"), QString(), 4200, 1200, 2295, 615);
     okayButton_ = FlatButton::create(Frame2_, QStringLiteral("Okay"), QStringLiteral("Command19"),
                                      QStringLiteral("Label2"), 120, 240, 975, 255);
     cancelButton_ =

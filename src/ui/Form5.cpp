@@ -19,19 +19,6 @@
 
 namespace tm2 {
 
-namespace {
-
-QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption, int left,
-                     int top, int width, int height) {
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(name);
-    giveGreyBackground(frame);
-    placeInTwips(frame, left, top, width, height);
-    return frame;
-}
-
-} // namespace
-
 Form5::Form5(const AppState& state, const QString& folder, std::function<void()> dir1Change,
              std::function<void()> setTop, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -55,8 +42,8 @@ Form5::Form5(const AppState& state, const QString& folder, std::function<void()>
 }
 
 void Form5::buildFileSelector() {
-    Frame4_ = makeFrame(this, QStringLiteral("Frame4"), QStringLiteral("File selector"), 0, 0, 6375,
-                        2775);
+    Frame4_ = makeGreyFrame(this, QStringLiteral("Frame4"), QStringLiteral("File selector"), 0, 0,
+                            6375, 2775);
     Drive1_ = new DriveList(Frame4_);
     Drive1_->setObjectName(QStringLiteral("Drive1"));
     placeInTwips(Drive1_, 120, 240, 2775, 315);
@@ -79,14 +66,14 @@ void Form5::buildFileSelector() {
 }
 
 void Form5::buildSaveAs() {
-    Frame3_ =
-        makeFrame(this, QStringLiteral("Frame3"), QStringLiteral("Save as"), 0, 2760, 6375, 615);
+    Frame3_ = makeGreyFrame(this, QStringLiteral("Frame3"), QStringLiteral("Save as"), 0, 2760,
+                            6375, 615);
     Text1_ = new QLineEdit(Frame3_);
     Text1_->setObjectName(QStringLiteral("Text1"));
     giveListLook(Text1_);
     placeInTwips(Text1_, 120, 240, 6135, 285);
 
-    Frame2_ = makeFrame(this, QStringLiteral("Frame2"), QString(), 0, 3360, 2775, 615);
+    Frame2_ = makeGreyFrame(this, QStringLiteral("Frame2"), QString(), 0, 3360, 2775, 615);
     Check1_ = new QCheckBox(QStringLiteral("Save as Inventory"), Frame2_);
     Check1_->setObjectName(QStringLiteral("Check1"));
     // The caption stands on the left of the box.
@@ -96,7 +83,7 @@ void Form5::buildSaveAs() {
 }
 
 void Form5::buildButtons() {
-    Frame1_ = makeFrame(this, QStringLiteral("Frame1"), QString(), 2880, 3360, 3495, 615);
+    Frame1_ = makeGreyFrame(this, QStringLiteral("Frame1"), QString(), 2880, 3360, 3495, 615);
     okayButton_ = FlatButton::create(Frame1_, QStringLiteral("Okay"), QStringLiteral("Command1"),
                                      QStringLiteral("Label2"), 120, 240, 1575, 255);
     cancelButton_ =

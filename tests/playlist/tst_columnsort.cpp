@@ -16,30 +16,12 @@ QCollator englishCollator() {
     return playlistCollator(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-QString PlaylistRow::*member(SortColumn column) {
-    switch (column) {
-    case SortColumn::Title:
-        return &PlaylistRow::title;
-    case SortColumn::Artist:
-        return &PlaylistRow::artist;
-    case SortColumn::Album:
-        return &PlaylistRow::album;
-    case SortColumn::Year:
-        return &PlaylistRow::year;
-    case SortColumn::Genre:
-        return &PlaylistRow::genre;
-    case SortColumn::Time:
-        break;
-    }
-    return &PlaylistRow::time;
-}
-
 // A playlist whose song i (id "s<i>") holds values[i] in `column`.
 void setColumn(AppState& state, SortColumn column, const QStringList& values) {
     state.playlist.clear();
     for (int i = 0; i < values.size(); ++i) {
         PlaylistRow row = songRow(u"s%1"_s.arg(i), SongFields{.title = u"t%1"_s.arg(i)});
-        row.*member(column) = values[i];
+        row.*sortKeyColumn(column) = values[i];
         state.playlist.append(row);
     }
     RefreshCount(state.playlist);
@@ -49,7 +31,7 @@ void setColumn(AppState& state, SortColumn column, const QStringList& values) {
 QStringList columnValues(const AppState& state, SortColumn column) {
     QStringList values;
     for (const PlaylistRow& row : state.playlist.rows())
-        values.append(row.*member(column));
+        values.append(row.*sortKeyColumn(column));
     return values;
 }
 
