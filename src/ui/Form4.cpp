@@ -125,16 +125,10 @@ void Form4::buildOptions() {
 
 void Form4::setUpHover() {
     auto* hover = new HoverRules(this);
-    const FlatButton okay = okayButton_;
-    const FlatButton cancel = cancelButton_;
-    hover->onHover(okay.label, [okay] { okay.showButton(); });
-    hover->onHover(cancel.label, [cancel] { cancel.showButton(); });
-    const auto hideBoth = [okay, cancel] {
-        okay.hideButton();
-        cancel.hideButton();
-    };
-    hover->onHover(Frame1_, hideBoth);
-    hover->onHover(Frame2_, hideBoth);
+    hover->showsButton(okayButton_);
+    hover->showsButton(cancelButton_);
+    for (QWidget* area : {Frame1_, Frame2_})
+        hover->hidesButtons(area, {okayButton_, cancelButton_});
 }
 
 QCheckBox* Form4::check(int n) const {

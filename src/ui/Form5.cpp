@@ -95,17 +95,11 @@ void Form5::buildButtons() {
 
 void Form5::setUpHover() {
     auto* hover = new HoverRules(this);
-    const FlatButton okay = okayButton_;
-    const FlatButton cancel = cancelButton_;
-    hover->onHover(okay.label, [okay] { okay.showButton(); });
-    hover->onHover(cancel.label, [cancel] { cancel.showButton(); });
-    const auto hideBoth = [okay, cancel] {
-        okay.hideButton();
-        cancel.hideButton();
-    };
+    hover->showsButton(okayButton_);
+    hover->showsButton(cancelButton_);
     for (QWidget* area :
          std::initializer_list<QWidget*>{this, Frame1_, Frame2_, Frame3_, Frame4_, Text1_})
-        hover->onHover(area, hideBoth);
+        hover->hidesButtons(area, {okayButton_, cancelButton_});
 }
 
 QString Form5::nameBoxText() const {

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -18,6 +19,17 @@ void HoverRules::onHover(QWidget* widget, std::function<void()> action) {
     watch(widget);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
         watch(area->viewport());
+}
+
+void HoverRules::showsButton(const FlatButton& flat) {
+    onHover(flat.label, [flat] { flat.showButton(); });
+}
+
+void HoverRules::hidesButtons(QWidget* area, std::vector<FlatButton> buttons) {
+    onHover(area, [buttons = std::move(buttons)] {
+        for (const FlatButton& flat : buttons)
+            flat.hideButton();
+    });
 }
 
 bool HoverRules::eventFilter(QObject* watched, QEvent* event) {

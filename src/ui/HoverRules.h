@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/FlatButton.h"
+
 #include <QObject>
 
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 class QWidget;
 
@@ -17,6 +20,11 @@ public:
 
     // Watches `widget` (for item views, their viewport as well).
     void onHover(QWidget* widget, std::function<void()> action);
+
+    // The pointer over the label shows its button.
+    void showsButton(const FlatButton& flat);
+    // The pointer over `area` hides these buttons.
+    void hidesButtons(QWidget* area, std::vector<FlatButton> buttons);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
