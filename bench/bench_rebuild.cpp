@@ -4,6 +4,7 @@
 //
 //   build/bench/bench_rebuild [songs-in-corpus]
 
+#include "PlainSongRead.h"
 #include "SongCorpus.h"
 #include "Timing.h"
 #include "core/Host.h"
@@ -37,24 +38,8 @@ public:
 // bytes and the two header bytes.
 long plainLoop(const std::vector<QByteArray>& paths) {
     long checksum = 0;
-    unsigned char tag[129];
-    unsigned char header[2];
-    for (const QByteArray& path : paths) {
-        struct stat info;
-        int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            if (::fstat(fd, &info) == 0 && info.st_size > 129 &&
-                ::pread(fd, tag, sizeof tag, info.st_size - 129) == 129)
-                checksum += tag[1];
-            ::close(fd);
-        }
-        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            if (::fstat(fd, &info) == 0 && ::pread(fd, header, 2, 1) == 2)
-                checksum += header[1];
-            ::close(fd);
-        }
-    }
+    for (const QByteArray& path : paths)
+        checksum += tm2::bench::plainSongRead(path.constData());
     return checksum;
 }
 

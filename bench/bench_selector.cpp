@@ -5,6 +5,7 @@
 //
 //   build/bench/bench_selector [songs-in-folder] [leaf-folders-in-tree]
 
+#include "PlainSongRead.h"
 #include "SongCorpus.h"
 #include "Timing.h"
 #include "core/Host.h"
@@ -62,24 +63,8 @@ long plainListing(const QByteArray& folder) {
             songs.push_back(folder.toStdString() + '/' + entry->d_name);
     }
     ::closedir(dir);
-    unsigned char tag[129];
-    unsigned char header[2];
-    for (const std::string& path : songs) {
-        struct stat info;
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            if (::fstat(fd, &info) == 0 && info.st_size > 129 &&
-                ::pread(fd, tag, sizeof tag, info.st_size - 129) == 129)
-                checksum += tag[1];
-            ::close(fd);
-        }
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            if (::fstat(fd, &info) == 0 && ::pread(fd, header, 2, 1) == 2)
-                checksum += header[1];
-            ::close(fd);
-        }
-    }
+    for (const std::string& path : songs)
+        checksum += tm2::bench::plainSongRead(path.c_str());
     return checksum;
 }
 
