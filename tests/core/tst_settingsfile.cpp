@@ -6,8 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace tm2;
@@ -222,15 +220,11 @@ private Q_SLOTS:
         // old file whole.
         SettingsFileValues changed = sampleValues();
         changed.playerPath = QStringLiteral("/changed");
-        struct rlimit previous {};
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        struct rlimit tight = previous;
-        tight.rlim_cur = 100;
-        const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-        ::setrlimit(RLIMIT_FSIZE, &tight);
-        const bool written = writeSettingsFile(file, changed);
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        ::signal(SIGXFSZ, oldHandler);
+        bool written = true;
+        {
+            const FileSizeLimit limit(100);
+            written = writeSettingsFile(file, changed);
+        }
         QVERIFY(!written);
         QCOMPARE(readFile(file), SampleText);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),

@@ -8,10 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
-#include <sys/resource.h>
-
 using namespace tm2;
 using namespace tm2::test;
 using namespace Qt::StringLiterals;
@@ -21,17 +17,9 @@ namespace {
 constexpr DisplaySwitches allOn{true, true, true, true, true};
 
 // Runs `action` while files may grow to `bytes` at most.
-template <class Action> auto withFileSizeLimit(rlim_t bytes, Action action) {
-    struct rlimit previous {};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    struct rlimit tight = previous;
-    tight.rlim_cur = bytes;
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &tight);
-    const auto result = action();
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    ::signal(SIGXFSZ, oldHandler);
-    return result;
+template <class Action> auto withFileSizeLimit(qint64 bytes, Action action) {
+    const FileSizeLimit limit(bytes);
+    return action();
 }
 
 QStringList pathsOf(const AppState& state) {

@@ -6,10 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
-#include <sys/resource.h>
-
 using namespace tm2;
 using namespace tm2::test;
 using namespace Qt::StringLiterals;
@@ -20,18 +16,10 @@ namespace {
 
 const QDateTime MadeAt(QDate(2024, 3, 7), QTime(9, 5, 2));
 
-bool saveUnderFileSizeLimit(rlim_t bytes, const QString& target, const AppState& state,
+bool saveUnderFileSizeLimit(qint64 bytes, const QString& target, const AppState& state,
                             SaveKind kind) {
-    struct rlimit previous {};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    struct rlimit tight = previous;
-    tight.rlim_cur = bytes;
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &tight);
-    const bool saved = savePlaylistAs(target, state, kind, MadeAt);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    ::signal(SIGXFSZ, oldHandler);
-    return saved;
+    const FileSizeLimit limit(bytes);
+    return savePlaylistAs(target, state, kind, MadeAt);
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tm2;
@@ -52,27 +50,6 @@ QByteArray tagged(qint64 audioSize, const TagFields& fields = Old,
 int openFileCount() {
     return int(QDir(u"/proc/self/fd"_s).entryList(QDir::Files | QDir::System).size());
 }
-
-// Lowers the file size limit for as long as it lives; the signal that
-// would end the process is ignored, so a write past the limit fails instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(qint64 bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        struct rlimit tight = previous_;
-        tight.rlim_cur = rlim_t(bytes);
-        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-        ::setrlimit(RLIMIT_FSIZE, &tight);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        ::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    struct rlimit previous_ {};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 } // namespace
 

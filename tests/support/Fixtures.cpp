@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+
 namespace tm2::test {
 
 namespace {
@@ -33,6 +35,19 @@ QByteArray songBytes(qint64 audioBytes, unsigned char bitrateByte, unsigned char
     if (tag)
         bytes += tagBlock(*tag);
     return bytes;
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    struct rlimit tight = previous_;
+    tight.rlim_cur = rlim_t(bytes);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &tight);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    ::signal(SIGXFSZ, oldHandler_);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

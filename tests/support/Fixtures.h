@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include <sys/resource.h>
+
 namespace tm2::test {
 
 // A host that records what the procedures show.
@@ -45,6 +47,20 @@ QByteArray tagBlock(const TagFields& fields, const QByteArray& marker = QByteArr
 QByteArray songBytes(qint64 audioBytes, unsigned char bitrateByte = 144,
                      unsigned char versionByte = 0xFB,
                      const std::optional<TagFields>& tag = std::nullopt);
+
+// Lowers the file size limit for as long as it lives; the signal that
+// would end the process is ignored, so a write past the limit fails instead.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit previous_ {};
+    void (*oldHandler_)(int) = nullptr;
+};
 
 // Writes `bytes` to `path`; fails the calling test when it cannot.
 void writeFile(const QString& path, const QByteArray& bytes);
