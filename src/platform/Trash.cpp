@@ -17,7 +17,7 @@ QString homeTrash() {
                            QLatin1String("/Trash"));
 }
 
-// The trash folders the specification allows for a file on `volumeRoot`.
+// The trash folders the freedesktop.org trash standard allows for a file on `volumeRoot`.
 bool isTrashFolder(const QString& folder, const QString& volumeRoot) {
     const QString uid = QString::number(::getuid());
     const QString top =
