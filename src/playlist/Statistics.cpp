@@ -86,7 +86,7 @@ QString basicStatsText(const AppState& state) {
     long long total = 0;
     long long selectedTotal = 0;
     for (int i = 0; i < rows; ++i) {
-        const bool isSong = endsWithNoCase(files.value(i), QLatin1String("mp3"));
+        const bool isSong = isSongFileName(files.value(i));
         const long long seconds = songSeconds(folder.at(i).time);
         songs += isSong;
         total += seconds;

@@ -1,6 +1,7 @@
 #include "selector/Adding.h"
 
 #include "core/NumberText.h"
+#include "core/Paths.h"
 #include "mp3/Genres.h"
 #include "playlist/DisplayLine.h"
 #include "playlist/Numbering.h"

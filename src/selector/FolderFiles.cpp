@@ -29,10 +29,6 @@ bool isRealFolder(int folderFd, const dirent* entry) {
            S_ISDIR(info.st_mode);
 }
 
-bool isSongFileName(QStringView name) {
-    return name.endsWith(u"mp3", Qt::CaseInsensitive);
-}
-
 std::optional<QStringList> readFolderFiles(const QString& folder) {
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

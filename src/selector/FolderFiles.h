@@ -24,10 +24,6 @@ inline bool matchesSelectorPattern(std::string_view name) {
     return m == 'm' && ((char(b | 0x20) == 'p' && c == '3') || (b == '3' && char(c | 0x20) == 'u'));
 }
 
-// A song row's file: the name's last three characters are "mp3", in any
-// letter case; every other listed file is a playlist.
-bool isSongFileName(QStringView name);
-
 // Whether a folder entry is a regular file or a real folder; the file
 // system is asked only where the folder's listing does not say, and for
 // links, which count as files when they lead to one and never as folders.

@@ -42,7 +42,7 @@ std::optional<TagEditorContents> folderRowTag(const AppState& state, Host& host)
     }
     TagEditorContents contents;
     contents.path = folderFilePath(state.selector.folderPath, state.selector.files.at(row));
-    if (contents.path.right(3).toLower() != QLatin1String("mp3")) {
+    if (!isSongFileName(contents.path)) {
         host.showMessage(QStringLiteral("Why are you trying to tag a playlist?"),
                          QStringLiteral("Uh..."));
         return std::nullopt;
