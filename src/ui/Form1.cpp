@@ -135,7 +135,6 @@ void Form1::buildFileSelector() {
 
     File1 = new FileList(Frame1);
     File1->setObjectName(QStringLiteral("File1"));
-    File1->setFilter(FileFilter::namePatterns(QStringLiteral("*.mp3;*.m3u")));
     File1->hide();
 
     List2 = new SongListView(Frame1);
