@@ -4,10 +4,14 @@
 // clicks on widgets found by their control names.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace tm2::test {
 
@@ -16,6 +20,19 @@ template <typename T = QWidget> T* control(const QWidget* form, const char* name
     if (!found)
         qFatal("no control %s", name);
     return found;
+}
+
+// Runs `action` on the modal dialog as soon as it is up.
+inline void whenModal(std::function<void(QWidget*)> action) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            action(modal);
+        }
+    });
+    poll->start(10);
 }
 
 // Puts the pointer where no window is, so that a window shown next does not

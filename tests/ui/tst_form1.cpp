@@ -1,3 +1,4 @@
+#include "DialogDriving.h"
 #include "support/Fixtures.h"
 #include "ui/Form1.h"
 #include "ui/Form3.h"
@@ -37,13 +38,6 @@ QByteArray settingsText(const QStringList& songs, const QByteArray& displaySwitc
     return text;
 }
 
-template <class T = QWidget> T* child(QWidget* parent, const char* name) {
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
 // The main window's own 25 buttons, not those of its dialogs.
 QList<QPushButton*> mainButtons(QWidget* window) {
     QList<QPushButton*> buttons;
@@ -53,19 +47,6 @@ QList<QPushButton*> mainButtons(QWidget* window) {
             buttons.append(button);
     }
     return buttons;
-}
-
-// Runs `action` on the modal dialog as soon as it is up.
-void whenModal(std::function<void(QWidget*)> action) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            action(modal);
-        }
-    });
-    poll->start(10);
 }
 
 } // namespace
@@ -116,12 +97,12 @@ private Q_SLOTS:
             QCOMPARE(setup->objectName(), QStringLiteral("Form4"));
             for (int i = 1; i <= 7; ++i)
                 boxesDuringSetup.append(
-                    child<QCheckBox>(setup, qPrintable(QStringLiteral("Check%1").arg(i)))
+                    control<QCheckBox>(setup, qPrintable(QStringLiteral("Check%1").arg(i)))
                             ->isChecked()
                         ? QStringLiteral("1")
                         : QStringLiteral("0"));
-            locationDuringSetup = child<QLineEdit>(setup, "Text1")->text();
-            child<QPushButton>(setup, "Command1")->click(); // Cancel
+            locationDuringSetup = control<QLineEdit>(setup, "Text1")->text();
+            control<QPushButton>(setup, "Command1")->click(); // Cancel
         });
         Form1 window;
         window.load([&] { order.append(QStringLiteral("splash closed")); });
@@ -139,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(window.isEnabled());
         QCOMPARE(window.pos(), QPoint(0, 0));
         QCOMPARE(window.state().playlist.count(), 0);
-        QCOMPARE(child<QLabel>(&window, "Label4")->text(),
+        QCOMPARE(control<QLabel>(&window, "Label4")->text(),
                  QStringLiteral(" 0 files total. Total Time : 00:00:00"));
         // Loaded anew after Cancel, the setup dialog shows the start values.
         QVERIFY(window.setupDialog().check(7)->isChecked());
@@ -151,28 +132,28 @@ private Q_SLOTS:
     void restoresAndRescansThePlaylist() {
         auto window = loadWith(settingsText({songA_, songB_, songA_}, "1 0 1 1 0"));
         QCOMPARE(window->pos(), QPoint(twipsToPixels(450), twipsToPixels(300)));
-        auto* list = child<QListView>(window.get(), "List1");
+        auto* list = control<QListView>(window.get(), "List1");
         QCOMPARE(list->model()->rowCount(), 3);
         QCOMPARE(list->model()->index(0, 0).data().toString(),
                  QStringLiteral(" 1. Alpha -by- Ann [1999] [Rock] "));
         QCOMPARE(list->model()->index(1, 0).data().toString(),
                  QStringLiteral(" 2. ") + songB_ + QStringLiteral(" [Unknown] "));
-        QCOMPARE(child<QLabel>(window.get(), "Label9")->text(), QStringLiteral("Ready..."));
-        QCOMPARE(child<QLabel>(window.get(), "Label4")->text(),
+        QCOMPARE(control<QLabel>(window.get(), "Label9")->text(), QStringLiteral("Ready..."));
+        QCOMPARE(control<QLabel>(window.get(), "Label4")->text(),
                  QStringLiteral(" 3 files total. Total Time : 00:05:12"));
         QVERIFY(messages_.isEmpty());
     }
 
     void listEventsUpdateThePlaylistFigures() {
         auto window = loadWith(settingsText({songA_, songB_, songA_}));
-        auto* list = child<QListView>(window.get(), "List1");
+        auto* list = control<QListView>(window.get(), "List1");
         const QRect second = list->visualRect(list->model()->index(1, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
-        QCOMPARE(child<QLabel>(window.get(), "Label4")->text(),
+        QCOMPARE(control<QLabel>(window.get(), "Label4")->text(),
                  QStringLiteral(" 3 files total. Total Time : 00:05:12. 1 file selected. "
                                 "Total Time : 00:01:02"));
         QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
-        QCOMPARE(child<QLabel>(window.get(), "Label4")->text(),
+        QCOMPARE(control<QLabel>(window.get(), "Label4")->text(),
                  QStringLiteral(" 3 files total. Total Time : 00:05:12. 2 files selected. "
                                 "Total Time : 00:03:07"));
     }
@@ -211,8 +192,9 @@ private Q_SLOTS:
         QCOMPARE(mainButtons(&window).size(), 25);
         for (QPushButton* button : mainButtons(&window))
             QVERIFY2(button->isHidden(), qPrintable(button->objectName()));
-        QCOMPARE(child<QLabel>(&window, "Label25")->text(), QStringLiteral("Tumblemix"));
-        QCOMPARE(child<QLabel>(&window, "Label4")->text(), QStringLiteral("No songs in playlist"));
+        QCOMPARE(control<QLabel>(&window, "Label25")->text(), QStringLiteral("Tumblemix"));
+        QCOMPARE(control<QLabel>(&window, "Label4")->text(),
+                 QStringLiteral("No songs in playlist"));
     }
 
     // Each label shows its own button and hides exactly the ones listed.
@@ -252,18 +234,18 @@ private Q_SLOTS:
         Form1 window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::mouseMove(child(&window, "Label13"));
-        QVERIFY(child(&window, "Command2")->isVisible());
-        QTest::mouseMove(child<QListView>(&window, "List1")->viewport());
+        QTest::mouseMove(control(&window, "Label13"));
+        QVERIFY(control(&window, "Command2")->isVisible());
+        QTest::mouseMove(control<QListView>(&window, "List1")->viewport());
         for (QPushButton* button : mainButtons(&window))
             QVERIFY2(button->isHidden(), qPrintable(button->objectName()));
-        QVERIFY(child(&window, "Label13")->isVisible());
+        QVERIFY(control(&window, "Label13")->isVisible());
     }
 
     void escapeMinimises() {
         auto window = loadWith(settingsText({songA_}));
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        auto* list = child<QListView>(window.get(), "List1");
+        auto* list = control<QListView>(window.get(), "List1");
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Escape);
         QVERIFY(window->isMinimized());
@@ -272,10 +254,10 @@ private Q_SLOTS:
     void displayOptionsRebuildThePlaylist() {
         auto window = loadWith(settingsText({songA_}));
         whenModal([](QWidget* options) {
-            child<QCheckBox>(options, "Check2")->click();     // Artist off
-            child<QPushButton>(options, "Command1")->click(); // Okay
+            control<QCheckBox>(options, "Check2")->click();     // Artist off
+            control<QPushButton>(options, "Command1")->click(); // Okay
         });
-        child<QPushButton>(window.get(), "Command12")->click();
+        control<QPushButton>(window.get(), "Command12")->click();
         QCOMPARE(window->state().settings.Show1, 0.0);
         QCOMPARE(window->state().playlist.at(0).line,
                  QStringLiteral(" 1. Alpha -from- One [1999] [Rock] ( 02:05 )"));
@@ -309,11 +291,11 @@ private Q_SLOTS:
     void setupOkayStoresTheLocation() {
         auto window = loadWith(settingsText({songA_}));
         whenModal([](QWidget* setup) {
-            child<QLineEdit>(setup, "Text1")->setText(QStringLiteral("/opt/no such/player"));
-            child<QCheckBox>(setup, "Check6")->click();      // Always on top
-            child<QPushButton>(setup, "Command19")->click(); // Okay
+            control<QLineEdit>(setup, "Text1")->setText(QStringLiteral("/opt/no such/player"));
+            control<QCheckBox>(setup, "Check6")->click();      // Always on top
+            control<QPushButton>(setup, "Command19")->click(); // Okay
         });
-        child<QPushButton>(window.get(), "Command21")->click();
+        control<QPushButton>(window.get(), "Command21")->click();
         QCOMPARE(window->state().settings.EXENAME, QStringLiteral("/opt/no such/player"));
         QCOMPARE(window->state().settings.AlwaysOnTop, 1.0);
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -34,19 +34,6 @@ void touch(const QString& path, const QByteArray& bytes = "x") {
     writeFile(path, bytes);
 }
 
-// Runs `action` on the modal dialog as soon as it is up.
-void whenModal(std::function<void(QWidget*)> action) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            action(modal);
-        }
-    });
-    poll->start(10);
-}
-
 // "Save as Inventory" has its box on the right of its caption.
 void clickInventoryBox(QWidget* dialog) {
     auto* box = control<QCheckBox>(dialog, "Check1");

@@ -1,3 +1,4 @@
+#include "DialogDriving.h"
 #include "support/Fixtures.h"
 #include "ui/Form1.h"
 #include "ui/MessageBox.h"
@@ -29,13 +30,6 @@ QByteArray settingsText(const QStringList& songs) {
     return text;
 }
 
-template <class T = QWidget> T* child(QWidget* parent, const char* name) {
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
 } // namespace
 
 class PlaylistCommandsTest : public QObject {
@@ -58,8 +52,8 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
 
-    QListView* list() { return child<QListView>(window_.get(), "List1"); }
-    QString label(const char* name) { return child<QLabel>(window_.get(), name)->text(); }
+    QListView* list() { return control<QListView>(window_.get(), "List1"); }
+    QString label(const char* name) { return control<QLabel>(window_.get(), name)->text(); }
     // The main window's own button: its dialogs have buttons of the same names.
     void press(const char* name) {
         for (QPushButton* button : window_->findChildren<QPushButton*>(QString::fromLatin1(name))) {
