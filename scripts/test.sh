@@ -1,9 +1,24 @@
 #!/bin/sh
-# Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test.
+# Installs what is missing, checks formatting and the layer order of
+# includes, builds with AddressSanitizer, UndefinedBehaviorSanitizer and
+# strict warnings, runs clang-tidy, builds the program and the benchmarks in
+# Release, and runs every test (window tests also on an X server of their own).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build-tests" -DCMAKE_BUILD_TYPE=Debug -DTM2_SANITIZE=ON -DTM2_BUILD_TESTS=ON
-cmake --build "$root/build-tests" -j"$(nproc)"
-ctest --test-dir "$root/build-tests" --output-on-failure --no-tests=error -j"$(nproc)"
+"$root/scripts/check-sources.sh"
+
+cached=""
+command -v ccache >/dev/null && cached="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+# shellcheck disable=SC2086
+cmake -S "$root" -B "$root/build-tests" -DCMAKE_BUILD_TYPE=Debug -DTM2_SANITIZE=ON \
+    -DTM2_BUILD_TESTS=ON -DTM2_STRICT_WARNINGS=ON $cached
+cmake --build "$root/build-tests" -j"$jobs"
+"$root/scripts/tidy.sh" "$root/build-tests"
+# shellcheck disable=SC2086
+cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DTM2_BUILD_TESTS=OFF \
+    -DTM2_BUILD_BENCH=ON -DTM2_STRICT_WARNINGS=ON $cached
+cmake --build "$root/build-release" -j"$jobs"
+
+ctest --test-dir "$root/build-tests" --output-on-failure --no-tests=error -j"$jobs"
