@@ -68,7 +68,7 @@ void Form3::buildBoxes() {
         box->setObjectName(QStringLiteral("Check") + QString::number(piece.number));
         placeInTwips(box, piece.left, piece.top, piece.width, 255);
         connect(box, &QCheckBox::clicked, this, [this] { ApplyHit = 0; });
-        checks_[piece.number - 1] = box;
+        checks_[static_cast<size_t>(piece.number - 1)] = box;
     }
     fitCaptions(QList<QAbstractButton*>(checks_.begin(), checks_.end()));
     // The title is always shown.
@@ -111,7 +111,7 @@ void Form3::setUpHover() {
 
 QCheckBox* Form3::check(int n) const {
     Q_ASSERT(n >= 1 && n <= 6);
-    return checks_[n - 1];
+    return checks_[static_cast<size_t>(n - 1)];
 }
 
 void Form3::setBoxesFromVariables() {

@@ -103,7 +103,7 @@ void Form4::buildOptions() {
         auto* box = new QCheckBox(QString::fromUtf16(option.caption), Frame1_);
         box->setObjectName(QStringLiteral("Check") + QString::number(option.number));
         placeInTwips(box, option.left, option.top, option.width, 255);
-        checks_[option.number - 1] = box;
+        checks_[static_cast<size_t>(option.number - 1)] = box;
     }
     fitCaptions(QList<QAbstractButton*>(checks_.begin(), checks_.end()));
 
@@ -127,7 +127,7 @@ void Form4::setUpHover() {
 
 QCheckBox* Form4::check(int n) const {
     Q_ASSERT(n >= 1 && n <= 7);
-    return checks_[n - 1];
+    return checks_[static_cast<size_t>(n - 1)];
 }
 
 void Form4::setBoxesFromVariables() {

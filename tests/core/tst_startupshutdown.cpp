@@ -11,14 +11,11 @@ using namespace tm2::test;
 
 namespace {
 
-// The options and then the display switches, in the order of their lines.
+// The seven options, then Show1 to Show5; named here, not taken from the
+// key tables, so that a wrong table entry shows.
 QList<double> numberSettings(const Settings& s) {
-    QList<double> values;
-    for (const SettingKey& option : OptionKeys)
-        values.append(s.*option.variable);
-    for (const SettingKey& piece : DisplaySwitchKeys)
-        values.append(s.*piece.variable);
-    return values;
+    return {s.RememberOldList, s.AutoMinimize, s.AutoClear, s.HidePaths, s.DosLists, s.AlwaysOnTop,
+            s.PlayerIcon,      s.Show1,        s.Show2,     s.Show3,     s.Show4,    s.Show5};
 }
 
 QByteArray withLine(const QByteArray& text, int number, const QByteArray& replacement) {
