@@ -1,12 +1,12 @@
 #include "core/SettingsFile.h"
 
+#include "core/CheckBoxNumber.h"
 #include "core/NumberText.h"
+#include "core/SettingsKeys.h"
 #include "core/TextLines.h"
 
 #include <QFile>
 #include <QSaveFile>
-
-#include <cmath>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,17 +16,20 @@ namespace tm2 {
 
 namespace {
 
-const char* const OptionKeys[7] = {
-    "Remember List =", "Auto Minimize =", "Auto Clear =", "Hide Paths =",
-    "Dos Lists =",     "Always On Top =", "Player Icon ="};
-const char* const ShowKeys[5] = {"Artist =", "Year =", "Album =", "Genre =", "Time ="};
+// The value lines without a table of their own.
+constexpr QByteArrayView PathKey = "Path = ";
+constexpr QByteArrayView WindowTopKey = "Window Top =";
+constexpr QByteArrayView WindowLeftKey = "Window Left =";
+constexpr QByteArrayView LastPathKey = "Last Path = ";
 
-// A check box holds 0 (cleared), 1 (set) or 2 (greyed); a stored option is
-// taken as its nearest whole number.
-bool fitsCheckBox(double value) {
-    const double whole = std::nearbyint(value);
-    return whole >= 0 && whole <= 2;
-}
+// Line numbers, from 1, of the values the reader takes.
+constexpr int PathLine = 2;
+constexpr int FirstOptionLine = 5;
+constexpr int WindowTopLine = 14;
+constexpr int WindowLeftLine = 15;
+constexpr int FirstDisplaySwitchLine = 18;
+constexpr int LastPathLine = 25;
+constexpr int FirstSongLine = 28;
 
 class LineWriter {
 public:
@@ -34,7 +37,8 @@ public:
         out_ += text;
         out_ += "\r\n";
     }
-    void number(const char* key, double value) { line(key + numberText(value).toLatin1()); }
+    void keyed(QByteArrayView key, const QByteArray& text) { line(key.toByteArray() + text); }
+    void number(QByteArrayView key, double value) { keyed(key, numberText(value).toLatin1()); }
     QByteArray take() { return std::move(out_); }
 
 private:
@@ -45,18 +49,19 @@ class LineReader {
 public:
     explicit LineReader(const QByteArray& contents) : lines_(splitTextLines(contents)) {}
 
-    // The value of line `number` (from 1) after dropping `keyLength`
-    // characters; none when the line is missing or shorter than its key.
-    std::optional<QByteArray> value(int number, int keyLength) const {
+    // The value of line `number` (from 1) after dropping as many characters
+    // as `key` has; the key's text itself is never compared. None when the
+    // line is missing or shorter than its key.
+    std::optional<QByteArray> value(int number, QByteArrayView key) const {
         if (number > lines_.size())
             return std::nullopt;
         const QByteArray& line = lines_[number - 1];
-        if (line.size() < keyLength)
+        if (line.size() < key.size())
             return std::nullopt;
-        return line.mid(keyLength);
+        return line.mid(key.size());
     }
-    std::optional<double> number(int lineNumber, int keyLength) const {
-        const auto text = value(lineNumber, keyLength);
+    std::optional<double> number(int lineNumber, QByteArrayView key) const {
+        const auto text = value(lineNumber, key);
         if (!text)
             return std::nullopt;
         return parseNumber(QString::fromLatin1(*text));
@@ -74,26 +79,28 @@ private:
 
 // Reads the value lines in file order; the first damaged one ends it.
 void readValues(const LineReader& in, SettingsFileRead& read) {
-    const auto path = in.value(2, 7);
+    const auto path = in.value(PathLine, PathKey);
     if (!path)
         return;
     read.playerPath = QFile::decodeName(*path);
 
-    for (int i = 0; i < 7; ++i) {
-        const auto value = in.number(5 + i, static_cast<int>(qstrlen(OptionKeys[i])));
+    for (size_t i = 0; i < OptionKeys.size(); ++i) {
+        const auto value = in.number(FirstOptionLine + static_cast<int>(i), OptionKeys[i].key);
         if (!value || !fitsCheckBox(*value))
             return;
-        read.options[static_cast<size_t>(i)] = value;
+        read.options[i] = value;
     }
-    if (!(read.windowTop = in.number(14, 12)) || !(read.windowLeft = in.number(15, 13)))
+    if (!(read.windowTop = in.number(WindowTopLine, WindowTopKey)) ||
+        !(read.windowLeft = in.number(WindowLeftLine, WindowLeftKey)))
         return;
-    for (int i = 0; i < 5; ++i) {
-        const auto value = in.number(18 + i, static_cast<int>(qstrlen(ShowKeys[i])));
+    for (size_t i = 0; i < DisplaySwitchKeys.size(); ++i) {
+        const auto value =
+            in.number(FirstDisplaySwitchLine + static_cast<int>(i), DisplaySwitchKeys[i].key);
         if (!value || !fitsCheckBox(*value))
             return;
-        read.show[static_cast<size_t>(i)] = value;
+        read.show[i] = value;
     }
-    if (const auto last = in.value(25, 12))
+    if (const auto last = in.value(LastPathLine, LastPathKey))
         read.lastPath = QFile::decodeName(*last);
 }
 
@@ -102,22 +109,22 @@ void readValues(const LineReader& in, SettingsFileRead& read) {
 QByteArray settingsFileText(const SettingsFileValues& v) {
     LineWriter out;
     out.line("[Winplay3]");
-    out.line("Path = " + QFile::encodeName(v.playerPath));
+    out.keyed(PathKey, QFile::encodeName(v.playerPath));
     out.line(" ");
     out.line("[Options]");
-    for (int i = 0; i < 7; ++i)
-        out.number(OptionKeys[i], v.options[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < OptionKeys.size(); ++i)
+        out.number(OptionKeys[i].key, v.options[i]);
     out.line(" ");
     out.line("[Window position]");
-    out.number("Window Top =", v.windowTop);
-    out.number("Window Left =", v.windowLeft);
+    out.number(WindowTopKey, v.windowTop);
+    out.number(WindowLeftKey, v.windowLeft);
     out.line(" ");
     out.line("[Display Options]");
-    for (int i = 0; i < 5; ++i)
-        out.number(ShowKeys[i], v.show[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < DisplaySwitchKeys.size(); ++i)
+        out.number(DisplaySwitchKeys[i].key, v.show[i]);
     out.line(" ");
     out.line("[Last Path]");
-    out.line("Last Path = " + QFile::encodeName(v.lastPath));
+    out.keyed(LastPathKey, QFile::encodeName(v.lastPath));
     out.line(" ");
     out.line("[Last Playlist]");
     for (const QString& path : v.playlistPaths)
@@ -144,7 +151,7 @@ SettingsFileRead parseSettingsFile(const QByteArray& contents) {
     SettingsFileRead read;
     readValues(in, read);
     read.damaged = !read.lastPath.has_value();
-    read.playlistPaths = in.pathsFrom(28);
+    read.playlistPaths = in.pathsFrom(FirstSongLine);
     return read;
 }
 

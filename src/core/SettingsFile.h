@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SettingsKeys.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,13 +15,13 @@ inline constexpr char SettingsFileName[] = "tumblemix2.ini";
 
 // The values the settings file carries, in the order of its lines.
 struct SettingsFileValues {
-    QString playerPath;              // the player location box
-    std::array<double, 7> options{}; // the setup check boxes 1..7
-    double windowTop = 0;            // twips
-    double windowLeft = 0;           // twips
-    std::array<double, 5> show{};    // Show1..Show5
-    QString lastPath;                // the file selector's folder
-    QStringList playlistPaths;       // written only when remembering the playlist
+    QString playerPath;                                  // the player location box
+    std::array<double, OptionKeys.size()> options{};     // in the order of OptionKeys
+    double windowTop = 0;                                // twips
+    double windowLeft = 0;                               // twips
+    std::array<double, DisplaySwitchKeys.size()> show{}; // in the order of DisplaySwitchKeys
+    QString lastPath;                                    // the file selector's folder
+    QStringList playlistPaths; // written only when remembering the playlist
 };
 
 // The whole file: positional lines, each ended by CR LF; paths keep the
@@ -35,10 +37,11 @@ bool writeSettingsFile(const QString& fileName, const SettingsFileValues& values
 // The song paths of the last section are read whatever happened before.
 struct SettingsFileRead {
     std::optional<QString> playerPath;
-    std::array<std::optional<double>, 7> options;
+    // The options and the display switches in the order of their tables.
+    std::array<std::optional<double>, OptionKeys.size()> options;
     std::optional<double> windowTop;
     std::optional<double> windowLeft;
-    std::array<std::optional<double>, 5> show;
+    std::array<std::optional<double>, DisplaySwitchKeys.size()> show;
     std::optional<QString> lastPath;
     QStringList playlistPaths; // every line from line 28 on, unfiltered
     bool damaged = false;

@@ -1,17 +1,12 @@
 #include "ui/CheckValue.h"
 
-#include <QCheckBox>
+#include "core/CheckBoxNumber.h"
 
-#include <cmath>
+#include <QCheckBox>
 
 namespace tm2 {
 
 namespace {
-
-// The nearest whole number, halves to even (the default rounding mode).
-double roundedCheckValue(double value) {
-    return std::nearbyint(value);
-}
 
 const char* const greyedHookProperty = "tm2GreyedHook";
 
@@ -28,16 +23,14 @@ void leaveTristateOnUserChange(QCheckBox* box) {
 } // namespace
 
 bool canTakeCheckValue(double value) {
-    if (!std::isfinite(value))
-        return false;
-    const double rounded = roundedCheckValue(value);
-    return rounded >= 0 && rounded <= 2;
+    return fitsCheckBox(value);
 }
 
 void setCheckValue(QCheckBox* box, double value) {
-    if (!canTakeCheckValue(value))
+    const std::optional<int> number = checkBoxNumber(value);
+    if (!number)
         return;
-    switch (static_cast<int>(roundedCheckValue(value))) {
+    switch (*number) {
     case 0:
         box->setTristate(false);
         box->setCheckState(Qt::Unchecked);

@@ -4,8 +4,8 @@ class QCheckBox;
 
 namespace tm2 {
 
-// A check box holds a settings number as its nearest whole number, ties to
-// even: 0 unchecked, 1 checked, 2 partially checked ("grayed").
+// A check box holds a settings number as checkBoxNumber() takes it: 0
+// unchecked, 1 checked, 2 partially checked ("grayed").
 bool canTakeCheckValue(double value);
 
 // Sets the box from `value`; a value the box cannot take leaves it as it

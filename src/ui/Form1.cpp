@@ -1,6 +1,8 @@
 #include "ui/Form1.h"
 
 #include "core/SettingsFile.h"
+#include "core/SettingsKeys.h"
+#include "core/StartupShutdown.h"
 #include "playlist/Numbering.h"
 #include "playlist/Rebuild.h"
 #include "playlist/Statistics.h"
@@ -261,41 +263,28 @@ void Form1::load(const std::function<void()>& closeSplash) {
 
 void Form1::readSettingsFile(const QByteArray& contents) {
     const SettingsFileRead read = parseSettingsFile(contents);
-    Settings& s = state_.settings;
-    if (read.playerPath) {
-        form4_->setPlayerLocation(*read.playerPath);
-        s.EXENAME = form4_->playerLocation();
+    const SettingsFileSteps steps = applySettingsFile(read, state_.settings);
+    // The Setup dialog's location box and option boxes are live copies of
+    // the variables; `EXENAME` takes what the box holds.
+    if (steps.playerLocation) {
+        form4_->setPlayerLocation(*steps.playerLocation);
+        state_.settings.EXENAME = form4_->playerLocation();
     }
-    double* const options[] = {&s.RememberOldList, &s.AutoMinimize, &s.AutoClear, &s.HidePaths,
-                               &s.DosLists,        &s.AlwaysOnTop,  &s.PlayerIcon};
-    for (size_t i = 0; i < 7; ++i) {
-        if (const auto value = read.options[i]) {
-            setCheckValue(form4_->check(static_cast<int>(i) + 1), *value);
-            *options[i] = *value;
-        }
+    for (size_t i = 0; i < OptionKeys.size(); ++i) {
+        if (const auto value = read.options[i])
+            setCheckValue(form4_->check(OptionKeys[i].box), *value);
     }
     QPoint position = pos();
-    if (read.windowTop && isUsableWindowPosition(*read.windowTop))
-        position.setY(twipsToPixels(static_cast<int>(*read.windowTop)));
-    if (read.windowLeft && isUsableWindowPosition(*read.windowLeft))
-        position.setX(twipsToPixels(static_cast<int>(*read.windowLeft)));
+    if (steps.windowTop)
+        position.setY(twipsToPixels(*steps.windowTop));
+    if (steps.windowLeft)
+        position.setX(twipsToPixels(*steps.windowLeft));
     move(position);
-    double* const shows[] = {&s.Show1, &s.Show2, &s.Show3, &s.Show4, &s.Show5};
-    for (size_t i = 0; i < 5; ++i) {
-        if (const auto value = read.show[i])
-            *shows[i] = *value;
-    }
     form3_->setBoxesFromVariables();
     // A last folder that is gone leaves the selector where it is.
-    if (read.lastPath)
-        listLastFolder(*read.lastPath);
-
-    for (const QString& path : read.playlistPaths) {
-        if (state_.playlist.isFull())
-            break;
-        if (isRestorableSongPath(path))
-            state_.playlist.append(PlaylistRow{.path = path});
-    }
+    if (steps.lastFolder)
+        listLastFolder(*steps.lastFolder);
+    restoreSavedSongs(read.playlistPaths, state_.playlist);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -315,22 +304,14 @@ void Form1::unload() {
     }
 
     Form4& setup = setupDialog();
-    const Settings& s = state_.settings;
-    SettingsFileValues values;
-    values.playerPath = s.EXENAME;
-    for (size_t i = 0; i < 7; ++i)
-        values.options[i] = checkValue(setup.check(static_cast<int>(i) + 1));
-    values.windowTop = s.GoodTop.value_or(pixelsToTwips(frameGeometry().top()));
-    values.windowLeft = s.GoodLeft.value_or(pixelsToTwips(frameGeometry().left()));
-    values.show = {s.Show1, s.Show2, s.Show3, s.Show4, s.Show5};
-    values.lastPath = Dir1->path();
-    if (checkValue(setup.check(1)) == 1) {
-        for (const PlaylistRow& row : state_.playlist.rows())
-            values.playlistPaths.append(row.path);
-    }
-    if (!writeSettingsFile(QString::fromLatin1(SettingsFileName), values))
-        showMessage(QStringLiteral("The current playlist could not be stored as specified."),
-                    QStringLiteral("Uh-oh..."));
+    ShutdownWindows windows;
+    for (size_t i = 0; i < OptionKeys.size(); ++i)
+        windows.setupBoxes[i] = checkValue(setup.check(OptionKeys[i].box));
+    windows.windowTop = pixelsToTwips(frameGeometry().top());
+    windows.windowLeft = pixelsToTwips(frameGeometry().left());
+    windows.selectorFolder = Dir1->path();
+    storeSettingsFile(QString::fromLatin1(SettingsFileName), settingsFileValues(state_, windows),
+                      *this);
 
     removeTrayIcons();
     showPlayerWindowNormally();

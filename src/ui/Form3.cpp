@@ -1,6 +1,7 @@
 #include "ui/Form3.h"
 
 #include "core/Settings.h"
+#include "core/SettingsKeys.h"
 #include "ui/CheckValue.h"
 #include "ui/DialogLook.h"
 #include "ui/FitCaption.h"
@@ -15,11 +16,6 @@
 namespace tm2 {
 
 namespace {
-
-// Check2 .. Check6 and the switches they mirror, in that order.
-constexpr std::array<double Settings::*, 5> switchVariables = {
-    &Settings::Show1, &Settings::Show2, &Settings::Show3, &Settings::Show4, &Settings::Show5,
-};
 
 struct PieceBox {
     int number;
@@ -72,7 +68,7 @@ void Form3::buildBoxes() {
         box->setObjectName(QStringLiteral("Check") + QString::number(piece.number));
         placeInTwips(box, piece.left, piece.top, piece.width, 255);
         connect(box, &QCheckBox::clicked, this, [this] { ApplyHit = 0; });
-        checks_[piece.number - 1] = box;
+        checks_[static_cast<size_t>(piece.number - 1)] = box;
     }
     fitCaptions(QList<QAbstractButton*>(checks_.begin(), checks_.end()));
     // The title is always shown.
@@ -115,22 +111,24 @@ void Form3::setUpHover() {
 
 QCheckBox* Form3::check(int n) const {
     Q_ASSERT(n >= 1 && n <= 6);
-    return checks_[n - 1];
+    return checks_[static_cast<size_t>(n - 1)];
 }
 
 void Form3::setBoxesFromVariables() {
-    for (int i = 0; i < 5; ++i)
-        setCheckValue(checks_[i + 1], settings_.*switchVariables[i]);
+    for (const SettingKey& piece : DisplaySwitchKeys)
+        setCheckValue(check(piece.box), settings_.*piece.variable);
 }
 
 DisplaySwitches Form3::switches() const {
-    const auto on = [this](int n) { return checkValue(checks_[n - 1]) == 1; };
-    return DisplaySwitches{on(2), on(3), on(4), on(5), on(6)};
+    Settings boxes;
+    for (const SettingKey& piece : DisplaySwitchKeys)
+        boxes.*piece.variable = checkValue(check(piece.box));
+    return displaySwitches(boxes);
 }
 
 void Form3::storeBoxes() {
-    for (int i = 0; i < 5; ++i)
-        settings_.*switchVariables[i] = checkValue(checks_[i + 1]);
+    for (const SettingKey& piece : DisplaySwitchKeys)
+        settings_.*piece.variable = checkValue(check(piece.box));
 }
 
 void Form3::apply() {

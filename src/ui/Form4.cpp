@@ -2,6 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Settings.h"
+#include "core/SettingsKeys.h"
 #include "ui/CheckValue.h"
 #include "ui/DialogLook.h"
 #include "ui/DriveList.h"
@@ -22,13 +23,6 @@
 namespace tm2 {
 
 namespace {
-
-// Check1 .. Check7 and the variables they mirror, in that order.
-constexpr std::array<double Settings::*, 7> optionVariables = {
-    &Settings::RememberOldList, &Settings::AutoMinimize, &Settings::AutoClear,
-    &Settings::HidePaths,       &Settings::DosLists,     &Settings::AlwaysOnTop,
-    &Settings::PlayerIcon,
-};
 
 struct OptionBox {
     int number;
@@ -109,7 +103,7 @@ void Form4::buildOptions() {
         auto* box = new QCheckBox(QString::fromUtf16(option.caption), Frame1_);
         box->setObjectName(QStringLiteral("Check") + QString::number(option.number));
         placeInTwips(box, option.left, option.top, option.width, 255);
-        checks_[option.number - 1] = box;
+        checks_[static_cast<size_t>(option.number - 1)] = box;
     }
     fitCaptions(QList<QAbstractButton*>(checks_.begin(), checks_.end()));
 
@@ -133,12 +127,12 @@ void Form4::setUpHover() {
 
 QCheckBox* Form4::check(int n) const {
     Q_ASSERT(n >= 1 && n <= 7);
-    return checks_[n - 1];
+    return checks_[static_cast<size_t>(n - 1)];
 }
 
 void Form4::setBoxesFromVariables() {
-    for (int i = 0; i < 7; ++i)
-        setCheckValue(checks_[i], settings_.*optionVariables[i]);
+    for (const SettingKey& option : OptionKeys)
+        setCheckValue(check(option.box), settings_.*option.variable);
 }
 
 void Form4::setPlayerLocation(const QString& location) {
@@ -158,8 +152,8 @@ void Form4::chooseDrive(const QString& root) {
 
 void Form4::okay() {
     settings_.EXENAME = Text1_->text();
-    for (int i = 0; i < 7; ++i)
-        settings_.*optionVariables[i] = checkValue(checks_[i]);
+    for (const SettingKey& option : OptionKeys)
+        settings_.*option.variable = checkValue(check(option.box));
     done(QDialog::Accepted);
 }
 

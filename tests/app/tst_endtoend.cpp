@@ -1,4 +1,5 @@
 #include "support/Fixtures.h"
+#include "support/SettingsFileBuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,17 +27,15 @@ bool catchesTerm(qint64 pid) {
 }
 
 QByteArray settingsText(const QString& folder, const QStringList& songs) {
-    QByteArray text =
-        "[Winplay3]\r\nPath = /usr/local/bin/mpg123 player\r\n \r\n[Options]\r\n"
-        "Remember List = 1\r\nAuto Minimize = 0\r\nAuto Clear = 1\r\nHide Paths = 0\r\n"
-        "Dos Lists = 0\r\nAlways On Top = 0\r\nPlayer Icon = 1\r\n \r\n"
-        "[Window position]\r\nWindow Top = 1200\r\nWindow Left = 2400\r\n \r\n"
-        "[Display Options]\r\nArtist = 1\r\nYear = 0\r\nAlbum = 1\r\nGenre = 1\r\nTime = 0\r\n"
-        " \r\n[Last Path]\r\nLast Path = ";
-    text += QFile::encodeName(folder) + "\r\n \r\n[Last Playlist]\r\n";
-    for (const QString& song : songs)
-        text += QFile::encodeName(song) + "\r\n";
-    return text;
+    return SettingsFileBuilder()
+        .playerPath(QStringLiteral("/usr/local/bin/mpg123 player"))
+        .set(&tm2::Settings::AutoClear, 1)
+        .windowPosition(1200, 2400)
+        .set(&tm2::Settings::Show2, 0) // the "Year =" line
+        .set(&tm2::Settings::Show5, 0)
+        .lastPath(folder)
+        .songs(songs)
+        .text();
 }
 
 } // namespace

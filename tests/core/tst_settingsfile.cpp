@@ -104,6 +104,9 @@ private Q_SLOTS:
             << 14 << QByteArray("Window Top 1234") << -1 << 234.0;
         QTest::newRow("no number reads 0") << 11 << QByteArray("Player Icon =yes") << 6 << 0.0;
         QTest::newRow("fraction kept") << 8 << QByteArray("Hide Paths = 0.5") << 3 << 0.5;
+        QTest::newRow("2 kept for a grey box") << 10 << QByteArray("Always On Top = 2") << 5 << 2.0;
+        QTest::newRow("2.5 kept, its box takes 2")
+            << 5 << QByteArray("Remember List = 2.5") << 0 << 2.5;
     }
     void handEditedLines() {
         QFETCH(int, line);
@@ -142,6 +145,11 @@ private Q_SLOTS:
         QTest::newRow("short option line") << withLine(7, "Auto") << 2 << false << 2;
         QTest::newRow("option a check box cannot take")
             << withLine(6, "Auto Minimize = 7") << 1 << false << 2;
+        QTest::newRow("option nearest to 3") << withLine(7, "Auto Clear = 2.6") << 2 << false << 2;
+        QTest::newRow("option nearest to -1")
+            << withLine(5, "Remember List = -0.6") << 0 << false << 2;
+        QTest::newRow("display switch a check box cannot take")
+            << withLine(21, "Genre = 3") << 7 << true << 2;
         QTest::newRow("short show line") << withLine(20, "Alb") << 7 << true << 2;
         QTest::newRow("cut after the options")
             << SampleText.left(SampleText.indexOf("[Window")) << 7 << false << 0;

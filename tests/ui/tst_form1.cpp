@@ -1,5 +1,6 @@
 #include "DialogDriving.h"
 #include "support/Fixtures.h"
+#include "support/SettingsFileBuilder.h"
 #include "ui/Form1.h"
 #include "ui/Form3.h"
 #include "ui/Form4.h"
@@ -23,19 +24,8 @@ using namespace tm2::test;
 
 namespace {
 
-QByteArray settingsText(const QStringList& songs, const QByteArray& displaySwitches = "1 1 1 1 1") {
-    const QList<QByteArray> show = displaySwitches.split(' ');
-    QByteArray text =
-        "[Winplay3]\r\nPath = /usr/bin/player\r\n \r\n[Options]\r\nRemember List = 1\r\n"
-        "Auto Minimize = 0\r\nAuto Clear = 0\r\nHide Paths = 0\r\nDos Lists = 0\r\n"
-        "Always On Top = 0\r\nPlayer Icon = 1\r\n \r\n[Window position]\r\n"
-        "Window Top = 300\r\nWindow Left = 450\r\n \r\n[Display Options]\r\n";
-    text += "Artist = " + show[0] + "\r\nYear = " + show[1] + "\r\nAlbum = " + show[2] +
-            "\r\nGenre = " + show[3] + "\r\nTime = " + show[4] + "\r\n";
-    text += " \r\n[Last Path]\r\nLast Path = /\r\n \r\n[Last Playlist]\r\n";
-    for (const QString& song : songs)
-        text += QFile::encodeName(song) + "\r\n";
-    return text;
+QByteArray settingsText(const QStringList& songs) {
+    return SettingsFileBuilder().songs(songs).text();
 }
 
 // The main window's own 25 buttons, not those of its dialogs.
@@ -130,7 +120,11 @@ private Q_SLOTS:
     }
 
     void restoresAndRescansThePlaylist() {
-        auto window = loadWith(settingsText({songA_, songB_, songA_}, "1 0 1 1 0"));
+        auto window = loadWith(SettingsFileBuilder()
+                                   .songs({songA_, songB_, songA_})
+                                   .set(&Settings::Show2, 0)
+                                   .set(&Settings::Show5, 0)
+                                   .text());
         QCOMPARE(window->pos(), QPoint(twipsToPixels(450), twipsToPixels(300)));
         auto* list = control<QListView>(window.get(), "List1");
         QCOMPARE(list->model()->rowCount(), 3);

@@ -1,5 +1,6 @@
 #include "DialogDriving.h"
 #include "support/Fixtures.h"
+#include "support/SettingsFileBuilder.h"
 #include "ui/FolderTree.h"
 #include "ui/Form1.h"
 #include "ui/MessageBox.h"
@@ -23,16 +24,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray settingsText(const QString& lastFolder, const QByteArray& hidePaths = "0") {
-    QByteArray text =
-        "[Winplay3]\r\nPath = /usr/bin/player\r\n \r\n[Options]\r\nRemember List = 1\r\n"
-        "Auto Minimize = 0\r\nAuto Clear = 0\r\nHide Paths = " +
-        hidePaths +
-        "\r\nDos Lists = 0\r\nAlways On Top = 0\r\nPlayer Icon = 1\r\n \r\n"
-        "[Window position]\r\nWindow Top = 300\r\nWindow Left = 450\r\n \r\n"
-        "[Display Options]\r\nArtist = 1\r\nYear = 1\r\nAlbum = 1\r\nGenre = 1\r\nTime = 1\r\n"
-        " \r\n[Last Path]\r\nLast Path = ";
-    return text + QFile::encodeName(lastFolder) + "\r\n \r\n[Last Playlist]\r\n";
+QByteArray settingsText(const QString& lastFolder, double hidePaths = 0) {
+    return SettingsFileBuilder().set(&Settings::HidePaths, hidePaths).lastPath(lastFolder).text();
 }
 
 // Runs `action` on the first pop-up menu or modal dialog that comes up.
@@ -113,7 +106,7 @@ private:
     }
 
     // The folder list of a window loaded at the music folder.
-    std::unique_ptr<Form1> loadAtMusic(const QByteArray& hidePaths = "0") {
+    std::unique_ptr<Form1> loadAtMusic(double hidePaths = 0) {
         auto window = loadWith(settingsText(music_, hidePaths));
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -191,7 +184,7 @@ private Q_SLOTS:
     }
 
     void doubleClickAddsTheSong() {
-        auto window = loadAtMusic("1");
+        auto window = loadAtMusic(1);
         auto* list = control<QListView>(window.get(), "List2");
         // A double-click: press and release, then the second press.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 1));

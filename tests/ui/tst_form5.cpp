@@ -2,6 +2,7 @@
 
 #include "files/Inventory.h"
 #include "support/Fixtures.h"
+#include "support/SettingsFileBuilder.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/FolderTree.h"
@@ -388,12 +389,7 @@ private Q_SLOTS:
     void saveButtonOpensTheDialogAtTheMainWindowsFolder() {
         touch(in(u"song.mp3"_s), songBytes(300));
         writeFile(in(u"tumblemix2.ini"_s),
-                  "[Winplay3]\r\nPath = /usr/bin/player\r\n \r\n[Options]\r\nRemember List = "
-                  "0\r\nAuto Minimize = 0\r\nAuto Clear = 0\r\nHide Paths = 0\r\nDos Lists = "
-                  "0\r\nAlways On Top = 0\r\nPlayer Icon = 1\r\n \r\n[Window position]\r\nWindow "
-                  "Top = 300\r\nWindow Left = 450\r\n \r\n[Display Options]\r\nArtist = 1\r\nYear "
-                  "= 1\r\nAlbum = 1\r\nGenre = 1\r\nTime = 1\r\n \r\n[Last Path]\r\nLast Path = " +
-                      QFile::encodeName(root_) + "\r\n \r\n[Last Playlist]\r\n");
+                  SettingsFileBuilder().set(&Settings::RememberOldList, 0).lastPath(root_).text());
         Form1 window;
         window.load([] {});
         QVERIFY(QTest::qWaitForWindowExposed(&window));

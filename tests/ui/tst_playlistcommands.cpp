@@ -1,5 +1,6 @@
 #include "DialogDriving.h"
 #include "support/Fixtures.h"
+#include "support/SettingsFileBuilder.h"
 #include "ui/Form1.h"
 #include "ui/MessageBox.h"
 
@@ -18,16 +19,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QByteArray settingsText(const QStringList& songs) {
-    QByteArray text =
-        "[Winplay3]\r\nPath = /usr/bin/player\r\n \r\n[Options]\r\nRemember List = 1\r\n"
-        "Auto Minimize = 0\r\nAuto Clear = 0\r\nHide Paths = 1\r\nDos Lists = 0\r\n"
-        "Always On Top = 0\r\nPlayer Icon = 1\r\n \r\n[Window position]\r\n"
-        "Window Top = 300\r\nWindow Left = 450\r\n \r\n[Display Options]\r\n"
-        "Artist = 1\r\nYear = 1\r\nAlbum = 0\r\nGenre = 0\r\nTime = 1\r\n"
-        " \r\n[Last Path]\r\nLast Path = /\r\n \r\n[Last Playlist]\r\n";
-    for (const QString& song : songs)
-        text += QFile::encodeName(song) + "\r\n";
-    return text;
+    return SettingsFileBuilder()
+        .set(&Settings::HidePaths, 1)
+        .set(&Settings::Show3, 0)
+        .set(&Settings::Show4, 0)
+        .songs(songs)
+        .text();
 }
 
 } // namespace

@@ -1,0 +1,189 @@
+#include "core/StartupShutdown.h"
+#include "support/Fixtures.h"
+#include "support/SettingsFileBuilder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tm2;
+using namespace tm2::test;
+
+namespace {
+
+// The seven options, then Show1 to Show5; named here, not taken from the
+// key tables, so that a wrong table entry shows.
+QList<double> numberSettings(const Settings& s) {
+    return {s.RememberOldList, s.AutoMinimize, s.AutoClear, s.HidePaths, s.DosLists, s.AlwaysOnTop,
+            s.PlayerIcon,      s.Show1,        s.Show2,     s.Show3,     s.Show4,    s.Show5};
+}
+
+QByteArray withLine(const QByteArray& text, int number, const QByteArray& replacement) {
+    QList<QByteArray> lines = text.split('\n');
+    lines[number - 1] = replacement + '\r';
+    return lines.join('\n');
+}
+
+} // namespace
+
+class StartupShutdownTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Start values go in first; the file's values replace them up to where
+    // the file is damaged.
+    void applyingAReadFile_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("exename");
+        QTest::addColumn<QList<double>>("numbers"); // options, then display switches
+        QTest::addColumn<int>("top");               // twips; -1: the window keeps its place
+        QTest::addColumn<int>("left");
+        QTest::addColumn<bool>("lastFolder");
+
+        const SettingsFileBuilder file =
+            SettingsFileBuilder()
+                .playerPath(QStringLiteral("/opt/player"))
+                .set(&Settings::HidePaths, 1)
+                .set(&Settings::AlwaysOnTop, 2)
+                .set(&Settings::PlayerIcon, 0)
+                .set(&Settings::Show2, 0) // written on the "Year =" line
+                .set(&Settings::Show4, 0.4);
+        const QString player = QStringLiteral("/opt/player");
+        const QList<double> all = {1, 0, 0, 1, 0, 2, 0, 1, 0, 1, 0.4, 1};
+        QTest::newRow("whole file") << file.text() << player << all << 300 << 450 << true;
+        QTest::newRow("\"Year =\" line off")
+            << withLine(SettingsFileBuilder().text(), 19, "Year = 0")
+            << QStringLiteral("/usr/bin/player")
+            << QList<double>{1, 0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1} << 300 << 450 << true;
+        QTest::newRow("positions out of range")
+            << SettingsFileBuilder().windowPosition(-1, 20000).text()
+            << QStringLiteral("/usr/bin/player")
+            << QList<double>{1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1} << -1 << -1 << true;
+        QTest::newRow("positions at the range's ends, fraction cut")
+            << SettingsFileBuilder().windowPosition(0, 19999.7).text()
+            << QStringLiteral("/usr/bin/player")
+            << QList<double>{1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1} << 0 << 19999 << true;
+        // Damaged at "Hide Paths =": what follows keeps its start value.
+        QTest::newRow("damaged option")
+            << withLine(file.text(), 8, "Hide Paths = 3") << player
+            << QList<double>{1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1} << -1 << -1 << false;
+        QTest::newRow("damaged display switch")
+            << withLine(file.text(), 21, "Genre") << player
+            << QList<double>{1, 0, 0, 1, 0, 2, 0, 1, 0, 1, 1, 1} << 300 << 450 << false;
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral("/winplay3.exe")
+                                    << numberSettings(Settings{}) << -1 << -1 << false;
+    }
+    void applyingAReadFile() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, exename);
+        QFETCH(QList<double>, numbers);
+        QFETCH(int, top);
+        QFETCH(int, left);
+        QFETCH(bool, lastFolder);
+
+        Settings settings;
+        const SettingsFileSteps steps = applySettingsFile(parseSettingsFile(text), settings);
+        QCOMPARE(settings.EXENAME, exename);
+        QCOMPARE(numberSettings(settings), numbers);
+        QVERIFY(!settings.GoodTop && !settings.GoodLeft);
+
+        QCOMPARE(steps.playerLocation.has_value(), !text.isEmpty());
+        if (steps.playerLocation)
+            QCOMPARE(*steps.playerLocation, exename);
+        QCOMPARE(steps.windowTop.value_or(-1), top);
+        QCOMPARE(steps.windowLeft.value_or(-1), left);
+        QCOMPARE(steps.lastFolder, lastFolder ? std::optional(QStringLiteral("/")) : std::nullopt);
+    }
+
+    void restoringSavedSongs() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString song = dir.filePath(QStringLiteral("song.mp3"));
+        const QString small = dir.filePath(QStringLiteral("small.mp3"));
+        writeFile(song, QByteArray(129, 'x'));
+        writeFile(small, QByteArray(128, 'x'));
+        const QStringList saved = {song, small, dir.filePath(QStringLiteral("gone.mp3")),
+                                   QStringLiteral("a.mp3"), song};
+
+        PlaylistTable playlist;
+        restoreSavedSongs(saved, playlist);
+        QCOMPARE(playlist.count(), 2);
+        QCOMPARE(playlist.at(0).path, song);
+        QCOMPARE(playlist.at(1).path, song);
+
+        // The table's last row is taken; nothing is appended after that.
+        PlaylistTable nearlyFull;
+        for (int i = 0; i < MaxTableRows - 1; ++i)
+            nearlyFull.append(PlaylistRow{.path = small});
+        restoreSavedSongs({song, song, song}, nearlyFull);
+        QCOMPARE(nearlyFull.count(), MaxTableRows);
+        QCOMPARE(nearlyFull.at(MaxTableRows - 1).path, song);
+    }
+
+    // The Setup boxes, not the variables, give the options and whether the
+    // playlist is remembered; only a set box (1) remembers it.
+    void collectingWhatShutDownWrites_data() {
+        QTest::addColumn<int>("rememberBox");
+        QTest::addColumn<double>("rememberVariable");
+        QTest::addColumn<bool>("songsWritten");
+        QTest::newRow("box set, variable cleared") << 1 << 0.0 << true;
+        QTest::newRow("box cleared, variable set") << 0 << 1.0 << false;
+        QTest::newRow("box grey") << 2 << 1.0 << false;
+    }
+    void collectingWhatShutDownWrites() {
+        QFETCH(int, rememberBox);
+        QFETCH(double, rememberVariable);
+        QFETCH(bool, songsWritten);
+
+        AppState state;
+        state.settings.EXENAME = QStringLiteral("/opt/player");
+        state.settings.RememberOldList = rememberVariable;
+        state.settings.Show2 = 0;
+        state.settings.Show3 = 2;
+        state.playlist.append(PlaylistRow{.path = QStringLiteral("/m/a.mp3")});
+        state.playlist.append(PlaylistRow{.path = QStringLiteral("/m/a.mp3")});
+        ShutdownWindows windows;
+        windows.setupBoxes = {rememberBox, 1, 0, 2, 0, 1, 0};
+        windows.windowTop = 600;
+        windows.windowLeft = 900;
+        windows.selectorFolder = QStringLiteral("/m");
+
+        const SettingsFileValues values = settingsFileValues(state, windows);
+        QCOMPARE(values.playerPath, QStringLiteral("/opt/player"));
+        const std::array<double, 7> options = {double(rememberBox), 1, 0, 2, 0, 1, 0};
+        QCOMPARE(values.options, options);
+        QCOMPARE(values.show, (std::array<double, 5>{1, 0, 2, 1, 1}));
+        QCOMPARE(values.lastPath, QStringLiteral("/m"));
+        QCOMPARE(values.playlistPaths,
+                 songsWritten ? QStringList(2, QStringLiteral("/m/a.mp3")) : QStringList());
+        // No position recorded yet: where the window stands now.
+        QCOMPARE(values.windowTop, 600.0);
+        QCOMPARE(values.windowLeft, 900.0);
+
+        state.settings.GoodTop = 15;
+        state.settings.GoodLeft = 0;
+        const SettingsFileValues recorded = settingsFileValues(state, windows);
+        QCOMPARE(recorded.windowTop, 15.0);
+        QCOMPARE(recorded.windowLeft, 0.0);
+    }
+
+    void storingReportsAFailure() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        SettingsFileValues values;
+        values.playerPath = QStringLiteral("/opt/player");
+
+        RecordingHost host;
+        const QString file = dir.filePath(QStringLiteral("tumblemix2.ini"));
+        storeSettingsFile(file, values, host);
+        QVERIFY(host.messages.isEmpty());
+        QCOMPARE(readFile(file), settingsFileText(values));
+
+        storeSettingsFile(dir.filePath(QStringLiteral("missing/tumblemix2.ini")), values, host);
+        QCOMPARE(host.messages,
+                 QStringList{QStringLiteral(
+                     "Uh-oh...|The current playlist could not be stored as specified.")});
+    }
+};
+
+QTEST_GUILESS_MAIN(StartupShutdownTest)
+#include "tst_startupshutdown.moc"
