@@ -1,4 +1,5 @@
 #include "DialogDriving.h"
+#include "platform/FreedesktopTrash.h"
 #include "support/Fixtures.h"
 #include "ui/FolderTree.h"
 #include "ui/Form1.h"
@@ -268,7 +269,9 @@ private Q_SLOTS:
     }
     void filesMenuDeletesToTheTrash() {
         QFETCH(bool, agree);
+        FreedesktopTrash trash;
         auto window = loadAtMusic();
+        window->setTrash(&trash);
         auto* list = control<QListView>(window.get(), "List2");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
         QStringList seen;
