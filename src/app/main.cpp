@@ -1,3 +1,4 @@
+#include "platform/FreedesktopTrash.h"
 #include "platform/TerminationRequests.h"
 #include "ui/AppLook.h"
 #include "ui/Form1.h"
@@ -14,7 +15,9 @@ int main(int argc, char** argv) {
 
     tm2::Form7 splash;
     splash.present();
+    tm2::FreedesktopTrash trash;
     tm2::Form1 mainWindow;
+    mainWindow.setTrash(&trash);
     tm2::TerminationRequests termination;
     QObject::connect(&termination, &tm2::TerminationRequests::requested, &mainWindow,
                      &QWidget::close);

@@ -22,17 +22,27 @@ bool isPseudoFileSystem(const QByteArray& type) {
 
 } // namespace
 
-QStringList driveRoots() {
-    QStringList roots;
+QList<VolumeRecord> mountedVolumes() {
+    QList<VolumeRecord> records;
     const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    records.reserve(volumes.size());
     for (const QStorageInfo& volume : volumes) {
-        if (!volume.isValid() || !volume.isReady() || isPseudoFileSystem(volume.fileSystemType()))
+        records.append(VolumeRecord{.rootPath = volume.rootPath(),
+                                    .fileSystemType = volume.fileSystemType(),
+                                    .valid = volume.isValid(),
+                                    .ready = volume.isReady(),
+                                    .rootIsFolder = QFileInfo(volume.rootPath()).isDir()});
+    }
+    return records;
+}
+
+QStringList driveRootsFrom(const QList<VolumeRecord>& volumes) {
+    QStringList roots;
+    for (const VolumeRecord& volume : volumes) {
+        if (!volume.valid || !volume.ready || !volume.rootIsFolder ||
+            isPseudoFileSystem(volume.fileSystemType) || roots.contains(volume.rootPath))
             continue;
-        const QString root = volume.rootPath();
-        // Bind mounts of single files (as containers have them) are no drives.
-        if (!QFileInfo(root).isDir() || roots.contains(root))
-            continue;
-        roots.append(root);
+        roots.append(volume.rootPath);
     }
     std::sort(roots.begin(), roots.end(), [](const QString& a, const QString& b) {
         const bool aIsTop = a == QLatin1String("/");
@@ -42,6 +52,10 @@ QStringList driveRoots() {
         return a < b;
     });
     return roots;
+}
+
+QStringList driveRoots() {
+    return driveRootsFrom(mountedVolumes());
 }
 
 QString driveRootOf(const QString& path) {

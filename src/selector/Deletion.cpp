@@ -2,15 +2,14 @@
 
 #include "selector/FolderListing.h"
 
-#include "platform/Trash.h"
-
 namespace tm2 {
 
 QString deletionQuestion(const QString& fileName) {
     return QStringLiteral("Are you sure you want to send \"%1\" to the trash?").arg(fileName);
 }
 
-DeletionOutcome deleteCurrentFile(const AppState& state, Host& host, const AskQuestion& ask) {
+DeletionOutcome deleteCurrentFile(const AppState& state, Host& host, const AskQuestion& ask,
+                                  Trash& trash) {
     const int row = state.folderList.currentIndex;
     const QString fileName = row >= 0 ? state.selector.files.value(row) : QString();
     if (fileName.isEmpty()) {
@@ -20,7 +19,7 @@ DeletionOutcome deleteCurrentFile(const AppState& state, Host& host, const AskQu
     }
     if (!ask(deletionQuestion(fileName), QStringLiteral("Confirm File Delete")))
         return DeletionOutcome::Declined;
-    if (!tm2::moveToTrash(folderRowPath(state, row))) {
+    if (!trash.moveToTrash(folderRowPath(state, row))) {
         host.showMessage(
             QStringLiteral(
                 "Couldn't delete the file.  Must be in use or the media is non-writable."),

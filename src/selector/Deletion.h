@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Host.h"
+#include "selector/Trash.h"
 
 #include <QString>
 
@@ -22,9 +23,10 @@ enum class DeletionOutcome {
 // The confirmation question for sending `fileName` to the trash.
 QString deletionQuestion(const QString& fileName);
 
-// "Delete": the file of the folder list's current row goes to the trash,
+// "Delete": the file of the folder list's current row goes to `trash`,
 // once the user has agreed. Files are never deleted past the trash.
-DeletionOutcome deleteCurrentFile(const AppState& state, Host& host, const AskQuestion& ask);
+DeletionOutcome deleteCurrentFile(const AppState& state, Host& host, const AskQuestion& ask,
+                                  Trash& trash);
 
 // Whether the folder is listed again afterwards.
 bool relistsFolderAfter(DeletionOutcome outcome);

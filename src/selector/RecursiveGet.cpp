@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,13 +114,13 @@ WalkEnd SongWalk::walkFolder(int folderFd, const QString& path, dev_t volume) {
         },
         [&](std::string_view name) { subfolders.append(decodedName(name)); });
     // A folder that cannot be read is passed over, songs and subfolders alike.
-    WalkEnd end = read ? walkEntries(folder, prefix, songs, subfolders, volume)
+    WalkEnd end = read ? walkEntries(::dirfd(folder), prefix, songs, subfolders, volume)
                        : (keepGoing() ? WalkEnd::Complete : WalkEnd::Stopped);
     ::closedir(folder);
     return end;
 }
 
-WalkEnd SongWalk::walkEntries(DIR* folder, const QString& prefix, QStringList& songs,
+WalkEnd SongWalk::walkEntries(int folderFd, const QString& prefix, QStringList& songs,
                               QStringList& subfolders, dev_t volume) {
     order_.sortByTail(songs, prefix.size());
     for (QString& song : songs) {
@@ -134,8 +135,7 @@ WalkEnd SongWalk::walkEntries(DIR* folder, const QString& prefix, QStringList& s
     for (const QString& name : std::as_const(subfolders)) {
         // O_NOFOLLOW: a folder replaced by a link since it was listed is
         // not entered either.
-        const int childFd =
-            openFolder(::dirfd(folder), QFile::encodeName(name).constData(), O_NOFOLLOW);
+        const int childFd = openFolder(folderFd, QFile::encodeName(name).constData(), O_NOFOLLOW);
         if (childFd < 0)
             continue;
         struct stat info;

@@ -3,26 +3,18 @@
 #include "core/AppState.h"
 #include "core/Host.h"
 #include "playlist/DisplayLine.h"
+#include "selector/GatherEvents.h"
 #include "selector/NameOrder.h"
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
-#include <dirent.h>
 #include <set>
 #include <sys/types.h>
 #include <utility>
 
 namespace tm2 {
-
-// What a recursive gather needs from the window while it walks.
-class GatherEvents {
-public:
-    virtual ~GatherEvents() = default;
-    // Lets pending window events run. False ends the gather early.
-    virtual bool letEventsRun() = 0;
-};
 
 // How a walk ended.
 enum class WalkEnd { Complete, PlaylistFull, Stopped };
@@ -49,7 +41,8 @@ public:
 private:
     // Walks the open folder and closes it.
     WalkEnd walkFolder(int folderFd, const QString& path, dev_t volume);
-    WalkEnd walkEntries(DIR* folder, const QString& prefix, QStringList& songs,
+    // `folderFd` is the open folder the subfolder names are relative to.
+    WalkEnd walkEntries(int folderFd, const QString& prefix, QStringList& songs,
                         QStringList& subfolders, dev_t volume);
     bool keepGoing();
 

@@ -26,6 +26,7 @@ class Form3;
 class Form4;
 class HoverRules;
 class SongListView;
+class Trash;
 
 // The main window. It owns the state every command works on, shows the two
 // tables in its lists and runs start-up and shut-down.
@@ -41,6 +42,10 @@ public:
     void load(const std::function<void()>& closeSplash);
 
     AppState& state() { return state_; }
+
+    // The trash "Delete" sends files to; the window does not own it. A
+    // window given none refuses every deletion.
+    void setTrash(Trash* trash) { trash_ = trash; }
 
     // Public procedures.
     void RefreshList2();
@@ -140,6 +145,7 @@ private:
     HoverRules* hover_ = nullptr;
     Form3* form3_ = nullptr;
     Form4* form4_ = nullptr;
+    Trash* trash_ = nullptr;
     QElapsedTimer progressPaint_;
     bool unloaded_ = false;
 };

@@ -42,6 +42,12 @@ private:
     std::function<void()> action_;
 };
 
+// Takes no file: the file stays in place and the user is told.
+class NoTrash : public Trash {
+public:
+    bool moveToTrash(const QString&) override { return false; }
+};
+
 QAction* addMenuItem(QMenu* menu, const char* name, const char* caption) {
     QAction* item = menu->addAction(QString::fromLatin1(caption));
     item->setObjectName(QString::fromLatin1(name));
@@ -214,7 +220,9 @@ void Form1::deleteCurrentFile() {
         return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     };
-    if (relistsFolderAfter(tm2::deleteCurrentFile(state_, *this, ask)))
+    NoTrash noTrash;
+    Trash& trash = trash_ ? *trash_ : noTrash;
+    if (relistsFolderAfter(tm2::deleteCurrentFile(state_, *this, ask, trash)))
         RefreshList1();
 }
 

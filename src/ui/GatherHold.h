@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selector/RecursiveGet.h"
+#include "selector/GatherEvents.h"
 
 #include <QObject>
 #include <QPointer>

@@ -7,14 +7,75 @@
 #include <QTest>
 
 using namespace tm2;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(QList<tm2::VolumeRecord>)
+
+namespace {
+
+enum VolumeFlag { Usable = 0, Invalid = 1, NotReady = 2, FileMount = 4 };
+
+VolumeRecord volume(const char* root, const char* type, int flags = Usable) {
+    return VolumeRecord{.rootPath = QString::fromUtf8(root),
+                        .fileSystemType = QByteArray(type),
+                        .valid = (flags & Invalid) == 0,
+                        .ready = (flags & NotReady) == 0,
+                        .rootIsFolder = (flags & FileMount) == 0};
+}
+
+} // namespace
 
 class TestVolumes : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void drivesFromVolumes_data();
+    void drivesFromVolumes();
     void drivesAreRealFolderRoots();
     void rootOfAFolderIsItsVolume();
 };
 
+void TestVolumes::drivesFromVolumes_data() {
+    QTest::addColumn<QList<VolumeRecord>>("volumes");
+    QTest::addColumn<QStringList>("drives");
+    QTest::newRow("top first, the rest in name order")
+        << QList{volume("/home", "ext4"), volume("/boot/efi", "vfat"), volume("/", "ext4"),
+                 volume("/media/usb", "fuseblk")}
+        << QStringList{u"/"_s, u"/boot/efi"_s, u"/home"_s, u"/media/usb"_s};
+    QTest::newRow("pseudo file systems left out")
+        << QList{volume("/proc", "proc"),
+                 volume("/", "overlay"),
+                 volume("/sys", "sysfs"),
+                 volume("/dev", "devtmpfs"),
+                 volume("/dev/shm", "tmpfs"),
+                 volume("/sys/fs/cgroup", "cgroup2"),
+                 volume("/dev/pts", "devpts"),
+                 volume("/run/user/1000", "tmpfs"),
+                 volume("/proc/sys/fs/binfmt_misc", "binfmt_misc"),
+                 volume("/data", "btrfs")}
+        << QStringList{u"/"_s, u"/data"_s};
+    QTest::newRow("invalid or not ready left out")
+        << QList{volume("/", "ext4"), volume("/mnt/cd", "iso9660", NotReady),
+                 volume("/mnt/gone", "ext4", Invalid)}
+        << QStringList{u"/"_s};
+    QTest::newRow("single files mounted are no drives")
+        << QList{volume("/", "overlay"), volume("/etc/hosts", "ext4", FileMount),
+                 volume("/work", "ext4")}
+        << QStringList{u"/"_s, u"/work"_s};
+    QTest::newRow("a root mounted over is listed once")
+        << QList{volume("/mnt/share", "nfs4"), volume("/", "ext4"), volume("/mnt/share", "ext4")}
+        << QStringList{u"/"_s, u"/mnt/share"_s};
+    QTest::newRow("no top volume") << QList{volume("/srv", "xfs"), volume("/mnt", "ext4")}
+                                   << QStringList{u"/mnt"_s, u"/srv"_s};
+    QTest::newRow("nothing mounted") << QList<VolumeRecord>{} << QStringList{};
+}
+
+void TestVolumes::drivesFromVolumes() {
+    QFETCH(QList<VolumeRecord>, volumes);
+    QFETCH(QStringList, drives);
+    QCOMPARE(driveRootsFrom(volumes), drives);
+}
+
+// This machine's drives: whatever it mounts, the rule holds.
 void TestVolumes::drivesAreRealFolderRoots() {
     const QStringList roots = driveRoots();
     qInfo() << "drives:" << roots;

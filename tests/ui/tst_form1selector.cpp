@@ -1,4 +1,5 @@
 #include "DialogDriving.h"
+#include "platform/FreedesktopTrash.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/FolderTree.h"
@@ -261,7 +262,9 @@ private Q_SLOTS:
     }
     void filesMenuDeletesToTheTrash() {
         QFETCH(bool, agree);
+        FreedesktopTrash trash;
         auto window = loadAtMusic();
+        window->setTrash(&trash);
         auto* list = control<QListView>(window.get(), "List2");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
         QStringList seen;

@@ -1,4 +1,4 @@
-#include "platform/Trash.h"
+#include "platform/FreedesktopTrash.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ bool isTrashFolder(const QString& folder, const QString& volumeRoot) {
 
 } // namespace
 
-bool moveToTrash(const QString& path) {
+bool FreedesktopTrash::moveToTrash(const QString& path) {
     // The home trash lives in the data folder; a user without one gets it,
     // or Qt finds no trash for files of the home volume.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
