@@ -35,7 +35,8 @@ private Q_SLOTS:
                                   .fileListName = QStringLiteral("File1"),
                                   .drivePlace = QRect(120, 240, 3375, 315),
                                   .treePlace = QRect(120, 600, 3375, 1830),
-                                  .fileListPlace = QRect(3600, 240, 2895, 2205)};
+                                  .fileListPlace = QRect(3600, 240, 2895, 2205),
+                                  .filter = FileFilter()};
         if (!fileListShown)
             layout.fileListPlace.reset();
         const FileSelectorPanel panel(layout, &frame);
