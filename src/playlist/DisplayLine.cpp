@@ -38,7 +38,7 @@ public:
     QString joined() const {
         QString line(length_, Qt::Uninitialized);
         QChar* out = line.data();
-        for (int i = 0; i < count_; ++i) {
+        for (size_t i = 0; i < count_; ++i) {
             std::copy(pieces_[i].begin(), pieces_[i].end(), out);
             out += pieces_[i].size();
         }
@@ -46,8 +46,9 @@ public:
     }
 
 private:
+    // The longest line has 19 pieces.
     std::array<QStringView, 20> pieces_;
-    int count_ = 0;
+    size_t count_ = 0;
     qsizetype length_ = 0;
 };
 
