@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +15,11 @@ struct ListSelection {
     bool isSelected(int row) const {
         return row >= 0 && static_cast<size_t>(row) < selected.size() &&
                selected[static_cast<size_t>(row)];
+    }
+    // The lowest selected row, -1 when none is selected.
+    int firstSelected() const {
+        const auto found = std::find(selected.begin(), selected.end(), true);
+        return found == selected.end() ? -1 : static_cast<int>(found - selected.begin());
     }
     // Forget the selection of a list that now holds `rows` rows.
     void reset(int rows) {

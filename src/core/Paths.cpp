@@ -8,8 +8,4 @@ QString folderFilePath(const QString& folder, const QString& fileName) {
     return folder + QLatin1Char('/') + fileName;
 }
 
-bool isSongFileName(QStringView name) {
-    return name.endsWith(u"mp3", Qt::CaseInsensitive);
-}
-
 } // namespace tm2

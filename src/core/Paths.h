@@ -9,8 +9,4 @@ namespace tm2 {
 // when the folder already ends in one.
 QString folderFilePath(const QString& folder, const QString& fileName);
 
-// A song file of the selector's list: the name's last three characters are
-// "mp3", in any letter case; every other listed file is a playlist.
-bool isSongFileName(QStringView name);
-
 } // namespace tm2

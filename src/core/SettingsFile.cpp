@@ -1,16 +1,16 @@
 #include "core/SettingsFile.h"
 
+#include "core/AtomicSave.h"
 #include "core/CheckBoxNumber.h"
 #include "core/NumberText.h"
 #include "core/SettingsKeys.h"
 #include "core/TextLines.h"
+#include "core/UniqueFd.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tm2 {
 
@@ -133,17 +133,9 @@ QByteArray settingsFileText(const SettingsFileValues& v) {
 }
 
 bool writeSettingsFile(const QString& fileName, const SettingsFileValues& values) {
-    QSaveFile file(fileName);
-    // Unbuffered: a buffered QSaveFile commits even when flushing its buffer
-    // failed, which would replace the old file with a cut one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
     const QByteArray text = settingsFileText(values);
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveAtomically(fileName,
+                          [&text](QIODevice& file) { return file.write(text) == text.size(); });
 }
 
 SettingsFileRead parseSettingsFile(const QByteArray& contents) {
@@ -163,13 +155,11 @@ bool isRestorableSongPath(const QString& path) {
     if (path.size() < 6)
         return false;
     // Non-blocking, so that a named pipe in a song's place cannot hang start-up.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
+    const UniqueFd fd = openRetrying(AT_FDCWD, QFile::encodeName(path).constData(),
+                                     O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
-    const bool longEnough = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 128;
-    ::close(fd);
-    return longEnough;
+    return fd.isOpen() && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_size > 128;
 }
 
 } // namespace tm2

@@ -1,7 +1,7 @@
 #include "files/Inventory.h"
 
+#include "core/AtomicSave.h"
 #include "core/NumberText.h"
-#include "files/AtomicSave.h"
 #include "playlist/Statistics.h"
 
 #include <QFile>

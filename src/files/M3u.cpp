@@ -1,8 +1,8 @@
 #include "files/M3u.h"
 
+#include "core/AtomicSave.h"
 #include "core/SettingsFile.h"
 #include "core/TextLines.h"
-#include "files/AtomicSave.h"
 #include "files/ShortPath.h"
 #include "playlist/Rebuild.h"
 #include "playlist/Statistics.h"

@@ -1,5 +1,6 @@
 #include "files/SaveTarget.h"
 
+#include "core/FileNameRules.h"
 #include "core/Paths.h"
 #include "files/Inventory.h"
 #include "files/M3u.h"
@@ -18,7 +19,7 @@ QString defaultSaveName(SaveKind kind) {
 OfferedTarget offerSaveTarget(const QString& folder, const QStringList& files,
                               const QStringList& endings, SaveKind kind) {
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (endings.contains(files[i].right(3)))
+        if (isOfferedSaveName(files[i], endings))
             return {folderFilePath(folder, files[i]), static_cast<int>(i)};
     }
     return {folderFilePath(folder, defaultSaveName(kind)), -1};

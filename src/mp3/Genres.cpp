@@ -49,4 +49,22 @@ const QStringList& GenreChoices() {
     return choices;
 }
 
+int genreChoiceForCode(const QString& genreCode) {
+    bool isNumber = false;
+    const int code = genreCode.toInt(&isNumber);
+    if (!isNumber || code < 0)
+        return -1;
+    return qMin(code, int(GenreChoices().size()) - 1);
+}
+
+int genreChoiceForName(const QString& genreName) {
+    const QStringList& names = GenreNames();
+    for (const int spelledApart : {25, 29}) {
+        if (genreName == names.at(spelledApart))
+            return spelledApart;
+    }
+    const int position = int(GenreChoices().indexOf(genreName));
+    return position >= 0 ? position : 0;
+}
+
 } // namespace tm2

@@ -1,42 +1,17 @@
 #include "mp3/SongFile.h"
 
+#include "core/UniqueFd.h"
+
 #include <QFile>
 
-#include <cerrno>
+#include <span>
+
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tm2 {
 
 namespace {
-
-// Reads exactly `size` bytes at `offset`, going on after interruptions and
-// partial reads. False when the read fails or the file ends too soon (it
-// shrank since its length was taken).
-bool readAt(int fd, void* buffer, size_t size, off_t offset) {
-    auto* out = static_cast<char*>(buffer);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, out, size, offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        out += got;
-        size -= static_cast<size_t>(got);
-        offset += got;
-    }
-    return true;
-}
-
-int openForReading(const QByteArray& name) {
-    int fd;
-    // Non-blocking, so that a named pipe in a song's place cannot hang a scan.
-    do {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
 
 SongFileBytes readOpenFile(int fd) {
     SongFileBytes bytes;
@@ -47,8 +22,8 @@ SongFileBytes readOpenFile(int fd) {
 
     constexpr qint64 headerEnd = 3;
     if (length >= headerEnd) {
-        std::uint8_t header[2];
-        if (!readAt(fd, header, sizeof header, 1))
+        std::array<std::uint8_t, 2> header{};
+        if (!readExactlyAt(fd, 1, std::as_writable_bytes(std::span(header))))
             return {};
         bytes.versionByte = header[0];
         bytes.bitrateByte = header[1];
@@ -56,7 +31,7 @@ SongFileBytes readOpenFile(int fd) {
 
     constexpr qint64 tagSize = qint64(sizeof bytes.tagBlock);
     if (length > tagSize + 1) {
-        if (!readAt(fd, bytes.tagBlock.data(), bytes.tagBlock.size(), length - tagSize))
+        if (!readExactlyAt(fd, length - tagSize, std::as_writable_bytes(std::span(bytes.tagBlock))))
             return {};
         bytes.hasTagBlock = true;
     }
@@ -69,12 +44,12 @@ SongFileBytes readOpenFile(int fd) {
 } // namespace
 
 SongFileBytes readSongFile(const QString& path) {
-    const int fd = openForReading(QFile::encodeName(path));
-    if (fd < 0)
+    // Non-blocking, so that a named pipe in a song's place cannot hang a scan.
+    const UniqueFd fd = openRetrying(AT_FDCWD, QFile::encodeName(path).constData(),
+                                     O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (!fd.isOpen())
         return {};
-    const SongFileBytes bytes = readOpenFile(fd);
-    ::close(fd);
-    return bytes;
+    return readOpenFile(fd.get());
 }
 
 } // namespace tm2

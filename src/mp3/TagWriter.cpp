@@ -1,12 +1,14 @@
 #include "mp3/TagWriter.h"
 
 #include "core/Host.h"
+#include "core/UniqueFd.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,21 +65,10 @@ bool isMarker(QByteArrayView bytes) {
 // when it goes out of scope.
 class SongFileForWriting {
 public:
-    explicit SongFileForWriting(const QString& path) {
-        const QByteArray name = QFile::encodeName(path);
-        do {
-            fd_ = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-        } while (fd_ < 0 && errno == EINTR);
-    }
-    ~SongFileForWriting() { close(); }
-    SongFileForWriting(const SongFileForWriting&) = delete;
-    SongFileForWriting& operator=(const SongFileForWriting&) = delete;
+    explicit SongFileForWriting(const QString& path)
+        : fd_(openRetrying(AT_FDCWD, QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC)) {}
 
-    void close() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
+    void close() { fd_.reset(); }
 
     // The file's length and its last 129 bytes: the byte before where a
     // block would start, then the block. None when the file could not be
@@ -90,19 +81,12 @@ public:
     };
     std::optional<Tail> readTail() const {
         struct stat info;
-        if (fd_ < 0 || ::fstat(fd_, &info) != 0 || info.st_size < TailSize)
+        if (!fd_.isOpen() || ::fstat(fd_.get(), &info) != 0 || info.st_size < TailSize)
             return std::nullopt;
         Tail tail{info.st_size, QByteArray(TailSize, '\0')};
-        qint64 done = 0;
-        while (done < TailSize) {
-            const ssize_t got = ::pread(fd_, tail.bytes.data() + done, size_t(TailSize - done),
-                                        off_t(tail.length - TailSize + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return std::nullopt;
-            done += got;
-        }
+        if (!readExactlyAt(fd_.get(), tail.length - TailSize,
+                           std::as_writable_bytes(std::span(tail.bytes.data(), size_t(TailSize)))))
+            return std::nullopt;
         return tail;
     }
 
@@ -115,21 +99,21 @@ public:
     bool writeWhole(qint64 offset, QByteArrayView bytes, QByteArrayView previous) const {
         ssize_t written;
         do {
-            written = ::pwrite(fd_, bytes.data(), size_t(bytes.size()), off_t(offset));
+            written = ::pwrite(fd_.get(), bytes.data(), size_t(bytes.size()), off_t(offset));
         } while (written < 0 && errno == EINTR);
         if (written == bytes.size())
             return true;
         if (written > 0 && !previous.isEmpty()) {
             const ssize_t restored =
-                ::pwrite(fd_, previous.data(), size_t(qMin<qsizetype>(written, previous.size())),
-                         off_t(offset));
+                ::pwrite(fd_.get(), previous.data(),
+                         size_t(qMin<qsizetype>(written, previous.size())), off_t(offset));
             Q_UNUSED(restored); // nothing more can be done when this fails too
         }
         return false;
     }
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 } // namespace

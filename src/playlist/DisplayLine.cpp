@@ -38,7 +38,7 @@ public:
     QString joined() const {
         QString line(length_, Qt::Uninitialized);
         QChar* out = line.data();
-        for (int i = 0; i < count_; ++i) {
+        for (size_t i = 0; i < count_; ++i) {
             std::copy(pieces_[i].begin(), pieces_[i].end(), out);
             out += pieces_[i].size();
         }
@@ -46,22 +46,37 @@ public:
     }
 
 private:
+    // The longest line has 19 pieces.
     std::array<QStringView, 20> pieces_;
-    int count_ = 0;
+    size_t count_ = 0;
     qsizetype length_ = 0;
 };
 
 } // namespace
+
+QString displayLine(int number, const LineTexts& texts, const DisplaySwitches& shown) {
+    const QString numberPiece = numberText(number);
+    LinePieces line;
+    line << numberPiece << u". " << texts.name << u" ";
+    if (texts.tagged && shown.artist)
+        line << u"-by- " << texts.artist << u" ";
+    if (texts.tagged && shown.album)
+        line << u"-from- " << texts.album << u" ";
+    if (texts.tagged && shown.year)
+        line << u"[" << texts.year << u"] ";
+    if (shown.genre)
+        line << u"[" << texts.genre << u"] ";
+    if (shown.time)
+        line << u"(" << texts.time << u" )";
+    return line.joined();
+}
 
 PlaylistRow makePlaylistRow(const QString& path, const SongInfo& song, const DisplaySwitches& shown,
                             bool hidePaths, int number) {
     PlaylistRow row;
     row.path = path;
     row.time = song.time;
-    const QString numberPiece = numberText(number);
-    LinePieces line;
-    line << numberPiece << u". ";
-
+    QStringView name;
     if (song.tag) {
         const Id3v1Tag& tag = *song.tag;
         row.title = tag.title;
@@ -70,15 +85,7 @@ PlaylistRow makePlaylistRow(const QString& path, const SongInfo& song, const Dis
         row.year = tag.year;
         row.comment = tag.comment;
         row.genre = genreName(tag.genre);
-        line << row.title << u" ";
-        if (shown.artist)
-            line << u"-by- " << row.artist << u" ";
-        if (shown.album)
-            line << u"-from- " << row.album << u" ";
-        if (shown.year)
-            line << u"[" << row.year << u"] ";
-        if (shown.genre)
-            line << u"[" << row.genre << u"] ";
+        name = row.title;
     } else {
         row.title = untaggedName(path);
         row.artist = QStringLiteral(" ");
@@ -86,15 +93,12 @@ PlaylistRow makePlaylistRow(const QString& path, const SongInfo& song, const Dis
         row.year = QStringLiteral("19__");
         row.genre = QStringLiteral("Unknown");
         row.comment = QStringLiteral(" ");
-        line << (hidePaths ? row.title : path) << u" ";
-        if (shown.genre)
-            line << u"[Unknown] ";
+        name = hidePaths ? QStringView(row.title) : QStringView(path);
     }
-    if (shown.time)
-        line << u"(" << row.time << u" )";
-
     // A text with a NUL is cut there when the row is stored; so is the line.
-    row.line = line.joined();
+    row.line = displayLine(
+        number, {name, song.tag.has_value(), row.artist, row.album, row.year, row.genre, row.time},
+        shown);
     return row;
 }
 

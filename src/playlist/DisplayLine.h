@@ -25,6 +25,25 @@ DisplaySwitches displaySwitches(const Settings& settings);
 // characters and without its folder.
 QString untaggedName(const QString& path);
 
+// What a display line shows besides its number.
+struct LineTexts {
+    // A tagged song's title; an untagged song's path or the name it goes by.
+    QStringView name;
+    // An untagged song never shows artist, album or year, whatever the
+    // switches say.
+    bool tagged = false;
+    QStringView artist;
+    QStringView album;
+    QStringView year;
+    QStringView genre; // "Unknown" for an untagged song
+    QStringView time;
+};
+
+// The display line of a song: the plain number prefix of `number` (one
+// blank, the number, ". "), the name and a blank, then the pieces that
+// `shown` switches on, in their fixed order.
+QString displayLine(int number, const LineTexts& texts, const DisplaySwitches& shown);
+
 // The whole playlist row for a scanned song; its line starts with the plain
 // number prefix of `number` (one blank, the number, ". ").
 PlaylistRow makePlaylistRow(const QString& path, const SongInfo& song, const DisplaySwitches& shown,

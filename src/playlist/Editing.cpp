@@ -20,12 +20,6 @@ ListSelection& rowSelection(AppState& state) {
     return selection;
 }
 
-int firstSelected(const ListSelection& selection) {
-    const auto found = std::find(selection.selected.begin(), selection.selected.end(), true);
-    return found == selection.selected.end() ? -1
-                                             : static_cast<int>(found - selection.selected.begin());
-}
-
 // Exchanges rows `moved` and `other`: the moved song takes the selection
 // to its new place and `moved` loses it; the current index stays on its song.
 void exchange(AppState& state, int moved, int other) {
@@ -58,14 +52,14 @@ void reversePlaylist(AppState& state, Host& host) {
 }
 
 void moveSelectedUp(AppState& state, Host& host) {
-    const int s = firstSelected(rowSelection(state));
+    const int s = rowSelection(state).firstSelected();
     if (s > 0)
         exchange(state, s, s - 1);
     refreshCountAndStats(state, host);
 }
 
 void moveSelectedDown(AppState& state, Host& host) {
-    const int s = firstSelected(rowSelection(state));
+    const int s = rowSelection(state).firstSelected();
     if (s >= 0 && s + 1 < state.playlist.count())
         exchange(state, s, s + 1);
     refreshCountAndStats(state, host);

@@ -1,6 +1,7 @@
 #include "playlist/Shuffle.h"
 
 #include "core/NumberText.h"
+#include "playlist/Numbering.h"
 
 #include <QRandomGenerator>
 
@@ -14,16 +15,6 @@ namespace {
 // A row drawn by a number from [0, 1): the whole part of n times it.
 int drawRow(int rows, double number) {
     return std::clamp(static_cast<int>(rows * number), 0, rows - 1);
-}
-
-// The line's number prefix (up to its first "." and the blank after it)
-// replaced by one blank, the number and ". ", with no aligning blanks.
-QString plainlyNumberedLine(const QString& line, int number) {
-    const qsizetype dot = line.indexOf(QLatin1Char('.'));
-    QString numbered = numberText(number);
-    numbered.reserve(numbered.size() + 2 + line.size());
-    numbered.append(QLatin1String(". ")).append(QStringView(line).mid(dot + 2));
-    return numbered;
 }
 
 } // namespace
@@ -74,8 +65,9 @@ void shufflePlaylist(AppState& state, Host& host, const UniformRandom& random,
         if (a != b)
             playlist.swapRows(a, b);
     }
+    // Numbered as in a list of one row, which has no aligning blanks.
     for (int row = 0; row < n; ++row)
-        playlist.setLine(row, plainlyNumberedLine(playlist.at(row).line, row + 1));
+        playlist.setLine(row, renumberedLine(playlist.at(row).line, row + 1, 1));
     state.playlistList.reset(n);
 }
 

@@ -1,5 +1,6 @@
 #include "playlist/Statistics.h"
 
+#include "core/FileNameRules.h"
 #include "core/NumberText.h"
 #include "core/Paths.h"
 #include "core/TextLines.h"
@@ -21,10 +22,6 @@ long long wholePart(double value) {
                    ? 0
                    : (value < 0 ? static_cast<long long>(-bound) : static_cast<long long>(bound));
     return static_cast<long long>(std::trunc(value));
-}
-
-bool endsWithNoCase(const QString& name, QLatin1String ending) {
-    return name.endsWith(ending, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -111,7 +108,7 @@ QString basicStatsText(const AppState& state) {
     if (current < 0 || current >= rows || current >= files.size())
         return text;
     const QString& fileName = files.at(current);
-    if (!endsWithNoCase(fileName, QLatin1String("m3u")))
+    if (!isCountedPlaylistName(fileName))
         return text;
     // A playlist removed or locked since the folder was listed leaves the
     // ordinary figures in place.

@@ -1,6 +1,6 @@
 #include "selector/Adding.h"
 
-#include "core/NumberText.h"
+#include "core/FileNameRules.h"
 #include "core/Paths.h"
 #include "mp3/Genres.h"
 #include "playlist/DisplayLine.h"
@@ -27,9 +27,8 @@ QString genreOfCode(const QString& genreCode) {
 } // namespace
 
 PlaylistRow playlistRowFromFolder(const AppState& state, int row, int number,
-                                  HiddenPathName hiddenName) {
+                                  HiddenPathName hiddenName, const DisplaySwitches& shown) {
     const FolderRow& source = state.folder.at(row);
-    const Settings& settings = state.settings;
     const bool tagged = source.genreCode != QLatin1String("-1");
     const QString blank = QStringLiteral(" ");
 
@@ -43,31 +42,21 @@ PlaylistRow playlistRowFromFolder(const AppState& state, int row, int number,
     added.time = source.time;
     added.comment = source.comment;
 
-    QString line = numberText(number) + QLatin1String(". ");
-    if (!isNonZero(settings.HidePaths))
-        line += source.title;
-    else
-        line += hiddenName == HiddenPathName::Line ? source.line : source.shownLine;
-    line += blank;
-    if (tagged && isOn(settings.Show1))
-        line += QLatin1String("-by- ") + added.artist + blank;
-    if (tagged && isOn(settings.Show2))
-        line += QLatin1String("-from- ") + added.album + blank;
-    if (tagged && isOn(settings.Show3))
-        line += QLatin1Char('[') + added.year + QLatin1String("] ");
-    if (isOn(settings.Show4))
-        line += QLatin1Char('[') + added.genre + QLatin1String("] ");
-    if (isOn(settings.Show5))
-        line += QLatin1Char('(') + added.time + QLatin1String(" )");
-    added.line = line;
+    QStringView name = source.title;
+    if (isNonZero(state.settings.HidePaths))
+        name = hiddenName == HiddenPathName::Line ? source.line : source.shownLine;
+    added.line = displayLine(
+        number, {name, tagged, added.artist, added.album, added.year, added.genre, added.time},
+        shown);
     return added;
 }
 
-bool appendFolderRow(AppState& state, int row, HiddenPathName hiddenName) {
+bool appendFolderRow(AppState& state, int row, HiddenPathName hiddenName,
+                     const DisplaySwitches& shown) {
     if (state.playlist.isFull())
         return false;
     state.playlist.append(
-        playlistRowFromFolder(state, row, state.playlist.count() + 1, hiddenName));
+        playlistRowFromFolder(state, row, state.playlist.count() + 1, hiddenName, shown));
     return true;
 }
 
@@ -78,10 +67,11 @@ void reportFullPlaylist(Host& host) {
 }
 
 void addSelectedSongs(AppState& state, Host& host) {
+    const DisplaySwitches shown = displaySwitches(state.settings);
     bool full = false;
     for (int row = 0; row < state.folder.count() && !full; ++row) {
         if (state.folderList.isSelected(row) && isSongRow(state, row))
-            full = !appendFolderRow(state, row, HiddenPathName::ShownLine);
+            full = !appendFolderRow(state, row, HiddenPathName::ShownLine, shown);
     }
     PlayStats(state, host);
     RefreshCount(state.playlist);
@@ -95,7 +85,8 @@ FolderRowKind addCurrentRow(AppState& state, Host& host) {
         return FolderRowKind::None;
     if (!isSongRow(state, row))
         return FolderRowKind::Playlist;
-    const bool added = appendFolderRow(state, row, HiddenPathName::ShownLine);
+    const bool added =
+        appendFolderRow(state, row, HiddenPathName::ShownLine, displaySwitches(state.settings));
     PlayStats(state, host);
     if (!added)
         reportFullPlaylist(host);
@@ -104,10 +95,11 @@ FolderRowKind addCurrentRow(AppState& state, Host& host) {
 
 void GetThisDirectory(AppState& state, Host& host) {
     host.setStatus(QStringLiteral("Getting all..."));
+    const DisplaySwitches shown = displaySwitches(state.settings);
     bool full = false;
     for (int row = 0; row < state.folder.count() && !full; ++row) {
         if (isSongRow(state, row))
-            full = !appendFolderRow(state, row, HiddenPathName::Line);
+            full = !appendFolderRow(state, row, HiddenPathName::Line, shown);
     }
     RefreshCount(state.playlist);
     PlayStats(state, host);

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Host.h"
+#include "playlist/DisplayLine.h"
 
 namespace tm2 {
 
@@ -11,17 +12,21 @@ namespace tm2 {
 enum class HiddenPathName { ShownLine, Line };
 
 // The playlist row for folder row `row`, built from the values the listing
-// holds, its line numbered `number` (no file is read).
+// holds, its line numbered `number` and showing the pieces `shown` switches
+// on (no file is read).
 PlaylistRow playlistRowFromFolder(const AppState& state, int row, int number,
-                                  HiddenPathName hiddenName);
+                                  HiddenPathName hiddenName, const DisplaySwitches& shown);
 
 // Appends folder row `row` numbered with the new row count. False, with
 // nothing appended, when the playlist is full.
-bool appendFolderRow(AppState& state, int row, HiddenPathName hiddenName);
+bool appendFolderRow(AppState& state, int row, HiddenPathName hiddenName,
+                     const DisplaySwitches& shown);
 
 // Tells that the playlist reached its row limit and that what was added
 // until then stays.
 void reportFullPlaylist(Host& host);
+
+// The adding commands below show the pieces that `Show1` to `Show5` switch on.
 
 // ">>": appends the selected song rows of the folder list, then PlayStats
 // and RefreshCount.

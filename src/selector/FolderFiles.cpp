@@ -1,12 +1,12 @@
 #include "selector/FolderFiles.h"
 
+#include "core/UniqueFd.h"
 #include "selector/NameOrder.h"
 
 #include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tm2 {
 
@@ -30,15 +30,15 @@ bool isRealFolder(int folderFd, const dirent* entry) {
 }
 
 std::optional<QStringList> readFolderFiles(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    UniqueFd fd = openRetrying(AT_FDCWD, QFile::encodeName(folder).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!fd.isOpen())
         return std::nullopt;
-    DIR* opened = ::fdopendir(fd);
-    if (!opened) {
-        ::close(fd);
+    DIR* opened = ::fdopendir(fd.get());
+    if (!opened)
         return std::nullopt;
-    }
+    // The folder stream owns the descriptor from here on.
+    fd.release();
     QStringList names;
     const bool read = readFolder(
         opened,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileNameRules.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,19 +12,6 @@
 #include <dirent.h>
 
 namespace tm2 {
-
-// A song or playlist file of the selector: its name ends in ".mp3" or
-// ".m3u", in any letter case ("*.mp3;*.m3u").
-inline bool matchesSelectorPattern(std::string_view name) {
-    const size_t n = name.size();
-    if (n < 4 || name[n - 4] != '.')
-        return false;
-    // Setting bit 5 lowers the letters M, P and U and maps nothing else onto them.
-    const char m = char(name[n - 3] | 0x20);
-    const char b = name[n - 2];
-    const char c = name[n - 1];
-    return m == 'm' && ((char(b | 0x20) == 'p' && c == '3') || (b == '3' && char(c | 0x20) == 'u'));
-}
 
 // Whether a folder entry is a regular file or a real folder; the file
 // system is asked only where the folder's listing does not say, and for
@@ -45,7 +34,7 @@ bool readFolder(DIR* folder, FileVisitor&& file, FolderVisitor&& subfolder) {
         const std::string_view name(entry->d_name);
         if (name.front() == '.')
             continue;
-        if (matchesSelectorPattern(name) && isRegularFile(folderFd, entry))
+        if (isListedFileName(name) && isRegularFile(folderFd, entry))
             file(name);
         else if (isRealFolder(folderFd, entry))
             subfolder(name);

@@ -1,5 +1,6 @@
 #include "selector/FolderListing.h"
 
+#include "core/FileNameRules.h"
 #include "core/Paths.h"
 #include "playlist/Rebuild.h"
 #include "playlist/Statistics.h"

@@ -1,6 +1,8 @@
 #include "selector/RecursiveGet.h"
 
+#include "core/FileNameRules.h"
 #include "core/Paths.h"
+#include "core/UniqueFd.h"
 #include "playlist/Numbering.h"
 #include "playlist/Rebuild.h"
 #include "playlist/Statistics.h"
@@ -26,18 +28,8 @@ constexpr qint64 EventInterval = 20; // ms
 // Files walked between two looks at the clock.
 constexpr int EntriesPerClockCheck = 16;
 
-int openFolder(int parentFd, const char* name, int flags) {
-    int fd;
-    do {
-        fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// Playlists are left out by their name's last three characters as they
-// stand: "mix.M3U" is gathered like a song.
-bool isGathered(std::string_view fileName) {
-    return !fileName.ends_with("m3u");
+UniqueFd openFolder(int parentFd, const char* name, int flags) {
+    return openRetrying(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
 }
 
 QString decodedName(std::string_view name) {
@@ -73,16 +65,14 @@ WalkEnd SongWalk::walk(const QString& folder) {
     if (stopped_)
         return WalkEnd::Stopped;
     // The folder the walk starts from is taken as it is named, link or not.
-    const int fd = openFolder(AT_FDCWD, QFile::encodeName(folder).constData(), 0);
-    if (fd < 0)
+    UniqueFd fd = openFolder(AT_FDCWD, QFile::encodeName(folder).constData(), 0);
+    if (!fd.isOpen())
         return WalkEnd::Complete;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !visited_.insert({info.st_dev, info.st_ino}).second) {
-        ::close(fd);
+    if (::fstat(fd.get(), &info) != 0 || !visited_.insert({info.st_dev, info.st_ino}).second)
         return WalkEnd::Complete;
-    }
     volumes_.insert(info.st_dev);
-    return walkFolder(fd, folder, info.st_dev);
+    return walkFolder(fd.release(), folder, info.st_dev);
 }
 
 bool SongWalk::keepGoing() {
@@ -97,11 +87,12 @@ bool SongWalk::keepGoing() {
 }
 
 WalkEnd SongWalk::walkFolder(int folderFd, const QString& path, dev_t volume) {
-    DIR* folder = ::fdopendir(folderFd);
-    if (!folder) {
-        ::close(folderFd);
+    UniqueFd owned(folderFd);
+    DIR* folder = ::fdopendir(owned.get());
+    if (!folder)
         return keepGoing() ? WalkEnd::Complete : WalkEnd::Stopped;
-    }
+    // The folder stream owns the descriptor from here on.
+    owned.release();
     const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
     QStringList songs;
     songs.reserve(64);
@@ -109,7 +100,7 @@ WalkEnd SongWalk::walkFolder(int folderFd, const QString& path, dev_t volume) {
     const bool read = readFolder(
         folder,
         [&](std::string_view name) {
-            if (isGathered(name))
+            if (isGatheredFileName(name))
                 songs.append(pathOf(prefix, name));
         },
         [&](std::string_view name) { subfolders.append(decodedName(name)); });
@@ -135,16 +126,14 @@ WalkEnd SongWalk::walkEntries(int folderFd, const QString& prefix, QStringList& 
     for (const QString& name : std::as_const(subfolders)) {
         // O_NOFOLLOW: a folder replaced by a link since it was listed is
         // not entered either.
-        const int childFd = openFolder(folderFd, QFile::encodeName(name).constData(), O_NOFOLLOW);
-        if (childFd < 0)
+        UniqueFd childFd = openFolder(folderFd, QFile::encodeName(name).constData(), O_NOFOLLOW);
+        if (!childFd.isOpen())
             continue;
         struct stat info;
-        if (::fstat(childFd, &info) != 0 || info.st_dev != volume ||
-            !visited_.insert({info.st_dev, info.st_ino}).second) {
-            ::close(childFd);
+        if (::fstat(childFd.get(), &info) != 0 || info.st_dev != volume ||
+            !visited_.insert({info.st_dev, info.st_ino}).second)
             continue;
-        }
-        if (const WalkEnd end = walkFolder(childFd, prefix + name, volume);
+        if (const WalkEnd end = walkFolder(childFd.release(), prefix + name, volume);
             end != WalkEnd::Complete)
             return end;
         if (!keepGoing())

@@ -1,7 +1,7 @@
 #include "ui/FolderTree.h"
 
+#include "selector/NameOrder.h"
 #include "ui/ListLook.h"
-#include "ui/NameOrder.h"
 
 #include <QDir>
 #include <QFileInfo>

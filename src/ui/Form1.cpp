@@ -10,6 +10,7 @@
 #include "ui/DialogLook.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
+#include "ui/FileSelectorPanel.h"
 #include "ui/FolderTree.h"
 #include "ui/Form3.h"
 #include "ui/Form4.h"
@@ -127,17 +128,24 @@ void Form1::buildFileSelector() {
     Frame1 = makeGreyFrame(this, QStringLiteral("Frame1"), QStringLiteral("File Selector"), 0, 0,
                            8415, 3015);
 
-    Drive1 = new DriveList(Frame1);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    placeInTwips(Drive1, 120, 240, 3375, 315);
-
-    Dir1 = new FolderTree(Frame1);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    placeInTwips(Dir1, 120, 600, 3375, 2280);
-
-    File1 = new FileList(Frame1);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->hide();
+    // The window lists the tree's folder itself (Dir1_Change) and fills the
+    // hidden file list and the drive box from that listing.
+    auto* selector = new FileSelectorPanel({.driveName = QStringLiteral("Drive1"),
+                                            .treeName = QStringLiteral("Dir1"),
+                                            .fileListName = QStringLiteral("File1"),
+                                            .drivePlace = QRect(120, 240, 3375, 315),
+                                            .treePlace = QRect(120, 600, 3375, 2280),
+                                            .fileListPlace = std::nullopt,
+                                            .filter = FileFilter(),
+                                            .followsTree = false,
+                                            .driveBoxReturns = false},
+                                           Frame1);
+    Drive1 = selector->driveList();
+    Dir1 = selector->folderTree();
+    File1 = selector->fileList();
+    connect(selector, &FileSelectorPanel::driveNotAvailable, this, [this] {
+        showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
+    });
 
     List2 = new SongListView(Frame1);
     List2->setObjectName(QStringLiteral("List2"));

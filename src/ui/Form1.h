@@ -96,7 +96,6 @@ private:
     // The file selector (Form1SelectorCommands.cpp).
     void listLastFolder(const QString& folder);
     void sendSelectorToRoot();
-    void chooseDrive(const QString& root);
     void showSelector();
     void showFolderList();
     void addSelectedSongs();

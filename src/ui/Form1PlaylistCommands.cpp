@@ -8,18 +8,6 @@
 
 namespace tm2 {
 
-namespace {
-
-int firstSelectedRow(const ListSelection& selection) {
-    for (size_t row = 0; row < selection.selected.size(); ++row) {
-        if (selection.selected[row])
-            return static_cast<int>(row);
-    }
-    return -1;
-}
-
-} // namespace
-
 void Form1::wirePlaylistCommands() {
     // Sorts and "Reverse" fill the list anew and show it from the top.
     const std::pair<int, SortColumn> sorts[] = {
@@ -59,7 +47,7 @@ void Form1::wirePlaylistCommands() {
             readListSelections();
             move(state_, *this);
             showPlaylist();
-            if (const int moved = firstSelectedRow(state_.playlistList); moved >= 0)
+            if (const int moved = state_.playlistList.firstSelected(); moved >= 0)
                 List1->scrollTo(List1->model()->index(moved, 0));
         });
     }

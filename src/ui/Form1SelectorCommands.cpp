@@ -108,7 +108,6 @@ void Form1::wireSelectorCommands() {
     connect(flat(14).button, &QPushButton::clicked, this, &Form1::addSelectedSongs);
     connect(flat(15).button, &QPushButton::clicked, this, &Form1::invertFolderSelection);
     connect(flat(20).button, &QPushButton::clicked, this, &Form1::RefreshList1);
-    connect(Drive1, &DriveList::driveChosen, this, &Form1::chooseDrive);
     connect(Dir1, &FolderTree::folderNotReadable, this, &Form1::sendSelectorToRoot);
 }
 
@@ -144,12 +143,6 @@ void Form1::sendSelectorToRoot() {
     // the selector where it is.
     if (root != Dir1->path())
         Dir1->setPath(root);
-}
-
-void Form1::chooseDrive(const QString& root) {
-    // The drive box keeps showing the chosen drive either way.
-    if (!Dir1->setPath(root))
-        showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
 }
 
 void Form1::showSelector() {

@@ -5,8 +5,8 @@
 #include "core/SettingsKeys.h"
 #include "ui/CheckValue.h"
 #include "ui/DialogLook.h"
-#include "ui/DriveList.h"
 #include "ui/FileList.h"
+#include "ui/FileSelectorPanel.h"
 #include "ui/FitCaption.h"
 #include "ui/FolderTree.h"
 #include "ui/HoverRules.h"
@@ -59,9 +59,7 @@ Form4::Form4(Settings& settings, const LoadFrom from, QWidget* parent)
     buildOptions();
     setUpHover();
 
-    Dir2_->setPath(QStringLiteral("/"));
-    Drive2_->setDriveFor(Dir2_->path());
-    File1_->setFolder(Dir2_->path());
+    locator_->start(QStringLiteral("/"));
     Text1_->setText(settings_.EXENAME);
     if (from == LoadFrom::Variables)
         setBoxesFromVariables();
@@ -70,15 +68,16 @@ Form4::Form4(Settings& settings, const LoadFrom from, QWidget* parent)
 void Form4::buildLocator() {
     Frame3_ = makeGreyFrame(this, QStringLiteral("Frame3"), QStringLiteral("WinPlay3.Exe Locator"),
                             0, 0, 6615, 2535);
-    Drive2_ = new DriveList(Frame3_);
-    Drive2_->setObjectName(QStringLiteral("Drive2"));
-    placeInTwips(Drive2_, 120, 240, 3375, 315);
-    Dir2_ = new FolderTree(Frame3_);
-    Dir2_->setObjectName(QStringLiteral("Dir2"));
-    placeInTwips(Dir2_, 120, 600, 3375, 1830);
-    File1_ = new FileList(FileFilter::executables(), Frame3_);
-    File1_->setObjectName(QStringLiteral("File1"));
-    placeInTwips(File1_, 3600, 240, 2895, 2205);
+    locator_ = new FileSelectorPanel({.driveName = QStringLiteral("Drive2"),
+                                      .treeName = QStringLiteral("Dir2"),
+                                      .fileListName = QStringLiteral("File1"),
+                                      .drivePlace = QRect(120, 240, 3375, 315),
+                                      .treePlace = QRect(120, 600, 3375, 1830),
+                                      .fileListPlace = QRect(3600, 240, 2895, 2205),
+                                      .filter = FileFilter::executables()},
+                                     Frame3_);
+    Dir2_ = locator_->folderTree();
+    File1_ = locator_->fileList();
 
     Frame4_ = makeGreyFrame(this, QStringLiteral("Frame4"), QStringLiteral("Player Location"), 0,
                             2520, 6615, 615);
@@ -87,10 +86,8 @@ void Form4::buildLocator() {
     giveListLook(Text1_);
     placeInTwips(Text1_, 120, 240, 6375, 285);
 
-    connect(Drive2_, &DriveList::driveChosen, this, &Form4::chooseDrive);
-    connect(Dir2_, &FolderTree::pathChanged, this, [this](const QString& folder) {
-        File1_->setFolder(folder);
-        Drive2_->setDriveFor(folder);
+    connect(locator_, &FileSelectorPanel::driveNotAvailable, this, [this] {
+        showExclamation(this, QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
     });
     connect(File1_, &FileList::fileClicked, this,
             [this](const QString& name) { Text1_->setText(folderFilePath(Dir2_->path(), name)); });
@@ -141,13 +138,6 @@ void Form4::setPlayerLocation(const QString& location) {
 
 QString Form4::playerLocation() const {
     return Text1_->text();
-}
-
-void Form4::chooseDrive(const QString& root) {
-    if (Dir2_->setPath(root))
-        return;
-    showExclamation(this, QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
-    Drive2_->setDriveFor(Dir2_->path());
 }
 
 void Form4::okay() {

@@ -13,8 +13,8 @@ class QLineEdit;
 namespace tm2 {
 
 struct Settings;
-class DriveList;
 class FileList;
+class FileSelectorPanel;
 class FolderTree;
 
 // The Setup dialog ("Tumblemix Setup"): where the player program is and
@@ -56,7 +56,6 @@ private:
     void buildLocator();
     void buildOptions();
     void setUpHover();
-    void chooseDrive(const QString& root);
     void okay();
 
     Settings& settings_;
@@ -64,7 +63,7 @@ private:
     QGroupBox* Frame2_ = nullptr;
     QGroupBox* Frame3_ = nullptr;
     QGroupBox* Frame4_ = nullptr;
-    DriveList* Drive2_ = nullptr;
+    FileSelectorPanel* locator_ = nullptr;
     FolderTree* Dir2_ = nullptr;
     FileList* File1_ = nullptr;
     QLineEdit* Text1_ = nullptr;

@@ -3,9 +3,8 @@
 #include "core/Paths.h"
 #include "files/SaveTarget.h"
 #include "ui/DialogLook.h"
-#include "ui/DriveList.h"
 #include "ui/FileList.h"
-#include "ui/FolderTree.h"
+#include "ui/FileSelectorPanel.h"
 #include "ui/HoverRules.h"
 #include "ui/ListLook.h"
 #include "ui/MessageBox.h"
@@ -35,30 +34,26 @@ Form5::Form5(const AppState& state, const QString& folder, std::function<void()>
     setUpHover();
 
     // Everything starts at the main window's folder.
-    Dir1_->setPath(folder);
-    Drive1_->setDriveFor(Dir1_->path());
-    File1_->setFolder(Dir1_->path());
+    selector_->start(folder);
     offerTarget({QStringLiteral("m3u")});
 }
 
 void Form5::buildFileSelector() {
     Frame4_ = makeGreyFrame(this, QStringLiteral("Frame4"), QStringLiteral("File selector"), 0, 0,
                             6375, 2775);
-    Drive1_ = new DriveList(Frame4_);
-    Drive1_->setObjectName(QStringLiteral("Drive1"));
-    placeInTwips(Drive1_, 120, 240, 2775, 315);
-    Dir1_ = new FolderTree(Frame4_);
-    Dir1_->setObjectName(QStringLiteral("Dir1"));
-    placeInTwips(Dir1_, 120, 600, 2775, 2055);
-    File1_ = new FileList(FileFilter::namePatterns(savePattern(SaveKind::Playlist)), Frame4_);
-    File1_->setObjectName(QStringLiteral("File1"));
-    placeInTwips(File1_, 3000, 240, 3255, 2400);
-
-    connect(Drive1_, &DriveList::driveChosen, this, &Form5::chooseDrive);
     // The name box keeps its text when the folder changes.
-    connect(Dir1_, &FolderTree::pathChanged, this, [this](const QString& path) {
-        File1_->setFolder(path);
-        Drive1_->setDriveFor(path);
+    selector_ =
+        new FileSelectorPanel({.driveName = QStringLiteral("Drive1"),
+                               .treeName = QStringLiteral("Dir1"),
+                               .fileListName = QStringLiteral("File1"),
+                               .drivePlace = QRect(120, 240, 2775, 315),
+                               .treePlace = QRect(120, 600, 2775, 2055),
+                               .fileListPlace = QRect(3000, 240, 3255, 2400),
+                               .filter = FileFilter::namePatterns(savePattern(SaveKind::Playlist))},
+                              Frame4_);
+    File1_ = selector_->fileList();
+    connect(selector_, &FileSelectorPanel::driveNotAvailable, this, [this] {
+        showExclamation(this, QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
     });
     connect(File1_, &FileList::fileClicked, this, [this](const QString& name) {
         Text1_->setText(folderFilePath(File1_->folder(), name));
@@ -104,13 +99,6 @@ void Form5::setUpHover() {
 
 QString Form5::nameBoxText() const {
     return Text1_->text();
-}
-
-void Form5::chooseDrive(const QString& root) {
-    if (Dir1_->setPath(root))
-        return;
-    showExclamation(this, QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
-    Drive1_->setDriveFor(Dir1_->path());
 }
 
 void Form5::offerTarget(const QStringList& endings) {

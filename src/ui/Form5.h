@@ -14,9 +14,8 @@ class QLineEdit;
 
 namespace tm2 {
 
-class DriveList;
 class FileList;
-class FolderTree;
+class FileSelectorPanel;
 
 // The save dialog ("Save Playlist"): writes the playlist to the file named
 // in its name box, as a playlist file or, with "Save as Inventory" ticked,
@@ -46,7 +45,6 @@ private:
     void buildSaveAs();
     void buildButtons();
     void setUpHover();
-    void chooseDrive(const QString& root);
     void offerTarget(const QStringList& endings);
     void switchKind();
     void okay();
@@ -60,8 +58,7 @@ private:
     QGroupBox* Frame2_ = nullptr;
     QGroupBox* Frame3_ = nullptr;
     QGroupBox* Frame4_ = nullptr;
-    DriveList* Drive1_ = nullptr;
-    FolderTree* Dir1_ = nullptr;
+    FileSelectorPanel* selector_ = nullptr;
     FileList* File1_ = nullptr;
     QLineEdit* Text1_ = nullptr;
     QCheckBox* Check1_ = nullptr;

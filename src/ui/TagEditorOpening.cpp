@@ -1,6 +1,7 @@
 #include "ui/TagEditorOpening.h"
 
 #include "core/AppState.h"
+#include "core/FileNameRules.h"
 #include "core/Host.h"
 #include "core/Paths.h"
 #include "mp3/Genres.h"
@@ -15,24 +16,6 @@ void askForAFile(Host& host) {
 }
 
 } // namespace
-
-int genreChoiceForCode(const QString& genreCode) {
-    bool isNumber = false;
-    const int code = genreCode.toInt(&isNumber);
-    if (!isNumber || code < 0)
-        return -1;
-    return qMin(code, int(GenreChoices().size()) - 1);
-}
-
-int genreChoiceForName(const QString& genreName) {
-    const QStringList& names = GenreNames();
-    for (const int spelledApart : {25, 29}) {
-        if (genreName == names.at(spelledApart))
-            return spelledApart;
-    }
-    const int position = int(GenreChoices().indexOf(genreName));
-    return position >= 0 ? position : 0;
-}
 
 std::optional<TagEditorContents> folderRowTag(const AppState& state, Host& host) {
     const int row = state.folderList.currentIndex;

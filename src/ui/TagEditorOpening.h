@@ -26,14 +26,4 @@ std::optional<TagEditorContents> folderRowTag(const AppState& state, Host& host)
 // The playlist's current row, when there is one with a display line.
 std::optional<TagEditorContents> playlistRowTag(const AppState& state, Host& host);
 
-// The genre list's position for a folder row's genre code: "-1" selects
-// nothing, codes above the list's last entry select that entry ("Unknown").
-int genreChoiceForCode(const QString& genreCode);
-
-// The genre list's position for a playlist row's genre name. The display
-// names of codes 25 and 29 are spelt differently in the list; they select
-// the entries of their codes. A name not in the list selects "Blues", as the
-// list stands when the editor is loaded.
-int genreChoiceForName(const QString& genreName);
-
 } // namespace tm2

@@ -110,7 +110,8 @@ private Q_SLOTS:
         state.settings.HidePaths = hidePaths;
         setSwitches(state.settings, switches);
         const PlaylistRow added = playlistRowFromFolder(
-            state, row, 4, nameFromLine ? HiddenPathName::Line : HiddenPathName::ShownLine);
+            state, row, 4, nameFromLine ? HiddenPathName::Line : HiddenPathName::ShownLine,
+            displaySwitches(state.settings));
         QCOMPARE(added.line, line.replace(u"<path>"_s, folderRowPath(state, row)));
         QCOMPARE(added.path, folderRowPath(state, row));
     }
@@ -118,13 +119,15 @@ private Q_SLOTS:
     void columnsComeFromTheFolderRow() {
         RecordingHost host;
         AppState state = listed(host);
-        const PlaylistRow tagged = playlistRowFromFolder(state, 0, 1, HiddenPathName::ShownLine);
+        const PlaylistRow tagged = playlistRowFromFolder(state, 0, 1, HiddenPathName::ShownLine,
+                                                         displaySwitches(state.settings));
         QCOMPARE((QStringList{tagged.title, tagged.artist, tagged.album, tagged.year, tagged.genre,
                               tagged.time, tagged.comment}),
                  (QStringList{u"Alpha"_s, u"Ann"_s, u"First"_s, u"2001"_s, u"Rock"_s, u" 00:05"_s,
                               u"note"_s}));
         // Until the next rebuild an untagged song's year is a blank.
-        const PlaylistRow untagged = playlistRowFromFolder(state, 1, 1, HiddenPathName::ShownLine);
+        const PlaylistRow untagged = playlistRowFromFolder(state, 1, 1, HiddenPathName::ShownLine,
+                                                           displaySwitches(state.settings));
         QCOMPARE((QStringList{untagged.title, untagged.artist, untagged.album, untagged.year,
                               untagged.genre, untagged.time, untagged.comment}),
                  (QStringList{u"b"_s, u" "_s, u" "_s, u" "_s, u"Unknown"_s, u" 00:05"_s, u" "_s}));

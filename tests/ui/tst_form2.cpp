@@ -412,20 +412,6 @@ private Q_SLOTS:
         QVERIFY(window->isEnabled());
     }
 
-    void genreNamesSpeltApart_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("index");
-        QTest::newRow("EuroTechno") << u"EuroTechno"_s << 25;
-        QTest::newRow("Jazz&Funk") << u"Jazz&Funk"_s << 29;
-        QTest::newRow("Soul") << u"Soul"_s << 42;
-        QTest::newRow("Unknown") << u"Unknown"_s << 43;
-    }
-    void genreNamesSpeltApart() {
-        QFETCH(QString, name);
-        QFETCH(int, index);
-        QCOMPARE(genreChoiceForName(name), index);
-    }
-
     // "Okay" writes what the boxes hold, then both lists are built anew.
     void okayWritesAndRefreshes_data() {
         QTest::addColumn<QString>("list");

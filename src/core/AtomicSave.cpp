@@ -1,4 +1,4 @@
-#include "files/AtomicSave.h"
+#include "core/AtomicSave.h"
 
 #include <QSaveFile>
 
