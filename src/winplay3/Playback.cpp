@@ -80,6 +80,7 @@ void Playback::run(OutputChoice choice) {
     const auto reportDevice = [&] {
         if (output.deviceFailed() && !reportedMissing) {
             reportedMissing = true;
+            noSoundDevice_ = true;
             Q_EMIT noSoundDevice();
         }
     };

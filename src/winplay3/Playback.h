@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,8 @@ public:
     void stop(bool drain);
     // Stops, closes the output and ends the thread; returns when done.
     void shutdown();
+    // Whether noSoundDevice() was sent, for a receiver connected late.
+    bool lacksSoundDevice() const { return noSoundDevice_; }
 
 Q_SIGNALS:
     void started(int token, double totalSeconds);
@@ -60,6 +63,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     Requests requests_;
+    std::atomic<bool> noSoundDevice_ = false;
     std::thread thread_;
 };
 

@@ -80,11 +80,12 @@ PlayerWindow::PlayerWindow(const OutputChoice& output, QWidget* parent) : QWidge
     auto* controls = new QHBoxLayout;
     for (QPushButton* button : {previous_, play_, stop_, next_})
         controls->addWidget(button);
-    controls->addWidget(seek_, 1);
+    controls->addStretch(1);
     controls->addWidget(new QLabel(QStringLiteral("Volume"), this));
     controls->addWidget(volume_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(info);
+    layout->addWidget(seek_);
     layout->addLayout(controls);
     layout->addWidget(device_);
     layout->addWidget(list_, 1);
@@ -96,10 +97,14 @@ PlayerWindow::PlayerWindow(const OutputChoice& output, QWidget* parent) : QWidge
     connect(playback_, &Playback::progressed, this, &PlayerWindow::onProgressed);
     connect(playback_, &Playback::finished, this, &PlayerWindow::onFinished);
     connect(playback_, &Playback::failed, this, &PlayerWindow::onFailed);
-    connect(playback_, &Playback::noSoundDevice, this, [this] {
+    const auto showNoDevice = [this] {
         device_->setText(QStringLiteral("No sound device"));
         device_->show();
-    });
+    };
+    connect(playback_, &Playback::noSoundDevice, this, showNoDevice);
+    // The output is opened as the thread starts, maybe before the connection.
+    if (playback_->lacksSoundDevice())
+        showNoDevice();
 
     connect(previous_, &QPushButton::clicked, this, [this] { stepSong(-1); });
     connect(next_, &QPushButton::clicked, this, [this] { stepSong(1); });
