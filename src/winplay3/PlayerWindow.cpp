@@ -110,8 +110,13 @@ PlayerWindow::PlayerWindow(const OutputChoice& output, QWidget* parent) : QWidge
     connect(next_, &QPushButton::clicked, this, [this] { stepSong(1); });
     connect(play_, &QPushButton::clicked, this, &PlayerWindow::togglePlay);
     connect(stop_, &QPushButton::clicked, this, &PlayerWindow::stopPlaying);
+    // A drag seeks where it is let go; a click on the groove, at once.
     connect(seek_, &QSlider::sliderReleased, this,
             [this] { playback_->seekTo(seek_->value() / 1000.0); });
+    connect(seek_, &QSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
+            playback_->seekTo(seek_->sliderPosition() / 1000.0);
+    });
     connect(volume_, &QSlider::valueChanged, this,
             [this](int value) { playback_->setVolume(value / 100.0); });
     connect(list_, &QListWidget::itemActivated, this, [this] { playSelected(); });

@@ -111,6 +111,14 @@ private Q_SLOTS:
         QVERIFY(QByteArrayView(protocols).indexOf(QByteArrayView(
                     reinterpret_cast<const char*>(&deleteAtom), sizeof deleteAtom)) >= 0);
 
+        // Minimised and restored through the window manager.
+        XIconifyWindow(x_.display(), *window, XDefaultScreen(x_.display()));
+        XFlush(x_.display());
+        QTRY_COMPARE_WITH_TIMEOUT(x_.wmState(*window), 3L, 10000);
+        XMapRaised(x_.display(), *window);
+        XFlush(x_.display());
+        QTRY_COMPARE_WITH_TIMEOUT(x_.wmState(*window), 1L, 10000);
+
         QTRY_VERIFY_WITH_TIMEOUT(wavFrames(readFile(wav)) >= 0, 30000);
         const qint64 frames = wavFrames(readFile(wav));
         QVERIFY2(qAbs(frames - toneRate * 3 / 2) <= frameSamples,
