@@ -129,18 +129,25 @@ private Q_SLOTS:
     }
 
     // With no device to be had the window says so and the list goes on in
-    // silence. (On a machine with working sound there is nothing to show.)
+    // silence. libout123 looks for its output modules first in
+    // MPG123_MODDIR; an empty folder there leaves it no device, whatever
+    // this machine has.
     void saysWhenThereIsNoSoundDevice() {
+        QTemporaryDir noModules;
+        QVERIFY(noModules.isValid());
+        qputenv("MPG123_MODDIR", QFile::encodeName(noModules.path()));
         PlayerWindow window({OutputChoice::Kind::Device});
         showActive(window);
         QSignalSpy ended(&window, &PlayerWindow::listEnded);
+        QElapsedTimer clock;
+        clock.start();
         window.setList({{half_}, {}});
         auto* device = child<QLabel>(window, "deviceLabel");
-        QTest::qWait(300);
-        if (!device->isVisible())
-            QSKIP("this machine has a working sound device");
+        QTRY_VERIFY_WITH_TIMEOUT(device->isVisible(), 5000);
         QCOMPARE(device->text(), QStringLiteral("No sound device"));
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed())));
+        qunsetenv("MPG123_MODDIR");
     }
 };
 
