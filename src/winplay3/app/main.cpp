@@ -1,0 +1,67 @@
+// winplay3: the player Tumblemix 2 hands its playlists to.
+//
+//   winplay3 [--minimized] [PLAYLIST.m3u | SONG.mp3]
+//
+// One player runs per user: a later start hands its argument to the running
+// player, which plays it instead, and ends. WINPLAY3_OUTPUT selects the
+// output ("null", "wav:PATH"; the sound device when unset).
+
+#include "core/PathCodec.h"
+#include "winplay3/PlayerList.h"
+#include "winplay3/PlayerWindow.h"
+#include "winplay3/SingleInstance.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace tm2;
+using namespace tm2::winplay3;
+
+int main(int argc, char** argv) {
+    // WM_CLASS is "winplay3" whatever name the program was started by.
+    qputenv("RESOURCE_NAME", "winplay3");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("winplay3"));
+
+    // Qt has taken its own options out of argv; the path stays as bytes.
+    bool minimized = false;
+    QList<QByteArray> paths;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--minimized") == 0)
+            minimized = true;
+        else
+            paths.append(QByteArray(argv[i]));
+    }
+    if (paths.size() > 1) {
+        std::fputs("usage: winplay3 [--minimized] [PLAYLIST.m3u | SONG.mp3]\n", stderr);
+        return 2;
+    }
+    const QByteArray argument = paths.value(0);
+
+    PlayerServer server;
+    switch (server.start(argument)) {
+    case PlayerServer::Start::HandedOver:
+        return 0;
+    case PlayerServer::Start::Failed:
+        std::fputs("winplay3: cannot reach or become the running player\n", stderr);
+        break; // plays on its own all the same
+    case PlayerServer::Start::Listening:
+        break;
+    }
+
+    PlayerWindow window(outputChoiceFromEnvironment());
+    QObject::connect(&server, &PlayerServer::argumentReceived, &window,
+                     [&window](const QByteArray& handed) {
+                         if (!handed.isEmpty())
+                             window.setList(readPlayerArgument(pathFromBytes(handed)));
+                     });
+    if (minimized)
+        window.showMinimized();
+    else
+        window.show();
+    if (!argument.isEmpty())
+        window.setList(readPlayerArgument(pathFromBytes(argument)));
+    return QApplication::exec();
+}
