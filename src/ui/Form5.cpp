@@ -1,5 +1,6 @@
 #include "ui/Form5.h"
 
+#include "core/Host.h"
 #include "core/Paths.h"
 #include "files/SaveTarget.h"
 #include "ui/DialogLook.h"
@@ -8,7 +9,6 @@
 #include "ui/FolderTree.h"
 #include "ui/HoverRules.h"
 #include "ui/ListLook.h"
-#include "ui/MessageBox.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -19,11 +19,11 @@
 
 namespace tm2 {
 
-Form5::Form5(const AppState& state, const QString& folder, std::function<void()> dir1Change,
-             std::function<void()> setTop, QWidget* parent)
+Form5::Form5(const AppState& state, Host& host, const QString& folder,
+             std::function<void()> dir1Change, std::function<void()> setTop, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      state_(state), dir1Change_(std::move(dir1Change)), setTop_(std::move(setTop)) {
+      state_(state), host_(host), dir1Change_(std::move(dir1Change)), setTop_(std::move(setTop)) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Save Playlist"));
     giveGreyBackground(this);
@@ -109,7 +109,7 @@ QString Form5::nameBoxText() const {
 void Form5::chooseDrive(const QString& root) {
     if (Dir1_->setPath(root))
         return;
-    showExclamation(this, QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
+    host_.showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
     Drive1_->setDriveFor(Dir1_->path());
 }
 
@@ -132,8 +132,8 @@ void Form5::switchKind() {
 void Form5::okay() {
     const SaveKind kind = Check1_->isChecked() ? SaveKind::Inventory : SaveKind::Playlist;
     if (!savePlaylistAs(Text1_->text(), state_, kind, clock_())) {
-        showExclamation(this, QStringLiteral("The playlist could not be stored as specified."),
-                        QStringLiteral("Uh-oh..."));
+        host_.showMessage(QStringLiteral("The playlist could not be stored as specified."),
+                          QStringLiteral("Uh-oh..."));
         return;
     }
     if (kind == SaveKind::Playlist)
