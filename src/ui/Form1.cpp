@@ -145,6 +145,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 Form1::~Form1() {
     qApp->removeEventFilter(this);
+    // The lists go before the child widgets do; what those widgets report
+    // while they are taken down must not reach them.
+    for (QObject* source : std::initializer_list<QObject*>{List1, List2, Dir1, Drive1})
+        source->disconnect(this);
 }
 
 void Form1::buildFileSelector() {

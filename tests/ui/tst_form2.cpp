@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -52,8 +53,11 @@ QString pressAndHandle(Form1& window, const char* label, const char* button,
     const QPointer<QTimer> poll = whenModal([&](QWidget* modal) {
         opened = modal->objectName();
         // Windows here have no stacking order: the pointer finds the
-        // dialog's controls only where no other window lies.
-        modal->move(window.frameGeometry().right() + 20, 0);
+        // dialog's controls only where no other window lies, and only on
+        // the screen. The screen's far corner is clear of the main window.
+        const QRect screen = modal->screen()->availableGeometry();
+        modal->move(screen.right() - modal->frameGeometry().width(),
+                    screen.bottom() - modal->frameGeometry().height());
         if (QTest::qWaitForWindowExposed(modal))
             act(modal);
         if (modal->isVisible()) // a failed step must not leave the test waiting
@@ -113,6 +117,7 @@ private:
         for (const QString& song : songs)
             window->state().playlist.append(PlaylistRow{.path = path(song)});
         window->RefreshList2();
+        window->move(0, 0);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("main window not shown");

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using namespace tm2;
@@ -35,7 +36,7 @@ void answer(SeenBox* seen, QMessageBox::StandardButton button) {
         seen->icon = box->icon();
         seen->format = box->textFormat();
         seen->buttons = box->standardButtons();
-        if (QAbstractButton* preset = box->defaultButton())
+        if (QPushButton* preset = box->defaultButton())
             seen->defaultButton = box->standardButton(preset);
         seen->parent = box->parentWidget();
         box->button(button)->click();
