@@ -66,15 +66,38 @@ inline void parkPointer() {
     QCursor::setPos(-1000, -1000);
 }
 
-// Moves the pointer onto `widget` (its middle unless a point is given).
+// Moves the pointer onto `widget` (its middle unless a point is given). On
+// a real X server the move arrives a little later: this waits for it, a
+// while at most, so that the hover rules have run on return.
 inline void hoverOver(QWidget* widget, QPoint at = {}) {
+    class MoveSeen : public QObject {
+    public:
+        bool seen = false;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+                seen = true;
+            return false;
+        }
+    } moves;
+    qApp->installEventFilter(&moves);
     QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
+    [[maybe_unused]] const bool arrived = QTest::qWaitFor([&moves] { return moves.seen; }, 500);
+    qApp->removeEventFilter(&moves);
 }
 
 // Hovers a flat button's label and clicks the button it brings up. True
 // only when the button took the click: on a real X server a click can
 // miss, and a test that goes on after a missed click tests nothing.
 inline bool pressFlatButton(QWidget* form, const char* label, const char* button) {
+    // Under a window manager, a window not yet active may miss the pointer.
+    QWidget* window = form->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+    }
     hoverOver(control(form, label));
     auto* shown = control<QAbstractButton>(form, button);
     if (!shown->isVisible())
