@@ -19,6 +19,9 @@ public:
     virtual void setPlaylistStatus(const QString& text) = 0;
     // A message box with the exclamation icon and one OK button.
     virtual void showMessage(const QString& text, const QString& title) = 0;
+    // A question with "Yes" and "No"; true for "Yes". A host with no one
+    // to ask declines.
+    virtual bool askYesNo(const QString& /*text*/, const QString& /*title*/) { return false; }
 };
 
 } // namespace tm2

@@ -9,6 +9,7 @@
 #include "ui/CheckValue.h"
 #include "ui/DialogLook.h"
 #include "ui/DriveList.h"
+#include "ui/FileController.h"
 #include "ui/FileList.h"
 #include "ui/FileSelectorPanel.h"
 #include "ui/FolderTree.h"
@@ -16,7 +17,11 @@
 #include "ui/Form4.h"
 #include "ui/HoverRules.h"
 #include "ui/MessageBox.h"
+#include "ui/PlaylistController.h"
+#include "ui/SelectorController.h"
 #include "ui/SongListView.h"
+#include "ui/SongLists.h"
+#include "ui/TagController.h"
 #include "ui/Twips.h"
 #include "ui/WindowOrder.h"
 
@@ -36,7 +41,7 @@ namespace tm2 {
 namespace {
 
 struct FlatButtonPlace {
-    int command;
+    Control command;
     int label;
     const char* caption;
     int left;
@@ -45,37 +50,55 @@ struct FlatButtonPlace {
 
 constexpr int SelectorRowTop = 2280;
 constexpr FlatButtonPlace SelectorButtonRow[] = {
-    {14, 2, ">>", 3600, 495},       {15, 3, "!", 4080, 375},       {19, 5, "Special", 4440, 855},
-    {16, 7, "Edit Tag", 5280, 975}, {20, 8, "Refresh", 6240, 975}, {21, 11, "Setup", 7200, 855},
-    {18, 10, "?", 8040, 255},
+    {Control::AddSelected, 2, ">>", 3600, 495},  {Control::InvertFolder, 3, "!", 4080, 375},
+    {Control::Special, 5, "Special", 4440, 855}, {Control::EditFolderTag, 7, "Edit Tag", 5280, 975},
+    {Control::Refresh, 8, "Refresh", 6240, 975}, {Control::Setup, 11, "Setup", 7200, 855},
+    {Control::Help, 10, "?", 8040, 255},
 };
 constexpr int SortRowTop = 240;
 constexpr FlatButtonPlace SortButtonRow[] = {
-    {1, 12, "Title", 720, 1095},     {2, 13, "Artist", 1800, 1095}, {3, 14, "Album", 2880, 1095},
-    {4, 15, "Year", 3960, 1095},     {5, 16, "Genre", 5040, 975},   {6, 17, "Time", 6000, 1095},
-    {26, 29, "Reverse", 7080, 1215},
+    {Control::TitleSort, 12, "Title", 720, 1095},  {Control::ArtistSort, 13, "Artist", 1800, 1095},
+    {Control::AlbumSort, 14, "Album", 2880, 1095}, {Control::YearSort, 15, "Year", 3960, 1095},
+    {Control::GenreSort, 16, "Genre", 5040, 975},  {Control::TimeSort, 17, "Time", 6000, 1095},
+    {Control::Reverse, 29, "Reverse", 7080, 1215},
 };
 constexpr int PlaylistRowTop = 2760;
 constexpr FlatButtonPlace PlaylistButtonRow[] = {
-    {7, 18, "<<", 120, 495},         {8, 19, "!", 600, 375},
-    {9, 20, "Clear", 960, 615},      {12, 21, "Options", 1680, 855},
-    {25, 22, "Save", 2640, 615},     {23, 23, "Single", 3360, 855},
-    {24, 24, "Play", 4200, 735},     {22, 25, "Tumblemix", 4920, 1095},
-    {17, 26, "Edit Tag", 6120, 855}, {10, 27, "Up", 7080, 495},
-    {11, 28, "Down", 7560, 735},
+    {Control::RemoveSelected, 18, "<<", 120, 495},
+    {Control::InvertPlaylist, 19, "!", 600, 375},
+    {Control::Clear, 20, "Clear", 960, 615},
+    {Control::Options, 21, "Options", 1680, 855},
+    {Control::Save, 22, "Save", 2640, 615},
+    {Control::Single, 23, "Single", 3360, 855},
+    {Control::Play, 24, "Play", 4200, 735},
+    {Control::Tumblemix, 25, "Tumblemix", 4920, 1095},
+    {Control::EditPlaylistTag, 26, "Edit Tag", 6120, 855},
+    {Control::Up, 27, "Up", 7080, 495},
+    {Control::Down, 28, "Down", 7560, 735},
 };
 constexpr int FlatButtonHeight = 255;
 
 // Which buttons the pointer over a label shows and hides.
 struct HoverRule {
-    int shows;
-    std::initializer_list<int> hides;
+    Control shows;
+    std::initializer_list<Control> hides;
 };
+using enum Control;
 const HoverRule SelectorAndSortRules[] = {
-    {14, {15, 19}},           {15, {14, 19}},       {19, {14, 15, 16}},   {16, {19, 20, 21, 18}},
-    {20, {16, 21, 18}},       {21, {16, 20, 18}},   {18, {16, 20, 21}},   {1, {2, 3, 4, 5, 6}},
-    {2, {1, 3, 4, 5, 6}},     {3, {1, 2, 4, 5, 6}}, {4, {1, 2, 3, 5, 6}}, {5, {1, 2, 3, 4, 6}},
-    {6, {1, 2, 3, 4, 5, 26}}, {26, {3, 4, 5, 6}},
+    {AddSelected, {InvertFolder, Special}},
+    {InvertFolder, {AddSelected, Special}},
+    {Special, {AddSelected, InvertFolder, EditFolderTag}},
+    {EditFolderTag, {Special, Refresh, Setup, Help}},
+    {Refresh, {EditFolderTag, Setup, Help}},
+    {Setup, {EditFolderTag, Refresh, Help}},
+    {Help, {EditFolderTag, Refresh, Setup}},
+    {TitleSort, {ArtistSort, AlbumSort, YearSort, GenreSort, TimeSort}},
+    {ArtistSort, {TitleSort, AlbumSort, YearSort, GenreSort, TimeSort}},
+    {AlbumSort, {TitleSort, ArtistSort, YearSort, GenreSort, TimeSort}},
+    {YearSort, {TitleSort, ArtistSort, AlbumSort, GenreSort, TimeSort}},
+    {GenreSort, {TitleSort, ArtistSort, AlbumSort, YearSort, TimeSort}},
+    {TimeSort, {TitleSort, ArtistSort, AlbumSort, YearSort, GenreSort, Reverse}},
+    {Reverse, {AlbumSort, YearSort, GenreSort, TimeSort}},
 };
 
 QLabel* makeStatusLine(QWidget* parent, const QString& name, const QString& caption) {
@@ -102,11 +125,14 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     buildPlaylistFrame();
     buildFlatButtons();
     wireHoverRules();
+    lists_ = std::make_unique<SongLists>(state_, List1, List2);
     wireCommands();
-    wireSelectorCommands();
-    wireFileCommands();
-    wirePlaylistCommands();
-    wireTagCommands();
+    Form1View& view = *this;
+    selectorCommands_ =
+        std::make_unique<SelectorController>(state_, *this, *lists_, buttons_, view);
+    fileCommands_ = std::make_unique<FileController>(state_, *this, buttons_, view);
+    playlistCommands_ = std::make_unique<PlaylistController>(state_, *this, *lists_, buttons_);
+    tagCommands_ = std::make_unique<TagController>(state_, *this, *lists_, buttons_, view);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -122,6 +148,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 Form1::~Form1() {
     qApp->removeEventFilter(this);
+    // The lists go before the child widgets do; what those widgets report
+    // while they are taken down must not reach them.
+    for (QObject* source : std::initializer_list<QObject*>{List1, List2, Dir1, Drive1})
+        source->disconnect(this);
 }
 
 void Form1::buildFileSelector() {
@@ -176,11 +206,11 @@ void Form1::buildPlaylistFrame() {
 void Form1::buildFlatButtons() {
     auto addRow = [this](QWidget* frame, int top, const auto& row) {
         for (const FlatButtonPlace& place : row) {
-            flatButtons_.emplace_back(
-                place.command, FlatButton::create(frame, QString::fromLatin1(place.caption),
-                                                  QStringLiteral("Command%1").arg(place.command),
-                                                  QStringLiteral("Label%1").arg(place.label),
-                                                  place.left, top, place.width, FlatButtonHeight));
+            buttons_.add(place.command,
+                         FlatButton::create(frame, QString::fromLatin1(place.caption),
+                                            buttonName(place.command),
+                                            QStringLiteral("Label%1").arg(place.label), place.left,
+                                            top, place.width, FlatButtonHeight));
         }
     };
     addRow(Frame1, SelectorRowTop, SelectorButtonRow);
@@ -188,30 +218,22 @@ void Form1::buildFlatButtons() {
     addRow(Frame2, PlaylistRowTop, PlaylistButtonRow);
 }
 
-FlatButton& Form1::flat(int commandNumber) {
-    for (auto& [number, button] : flatButtons_) {
-        if (number == commandNumber)
-            return button;
-    }
-    Q_UNREACHABLE();
-}
-
 void Form1::wireHoverRules() {
     hover_ = new HoverRules(this);
     for (const HoverRule& rule : SelectorAndSortRules) {
-        hover_->onHover(flat(rule.shows).label, [this, rule] {
-            flat(rule.shows).showButton();
-            for (int hidden : rule.hides)
-                flat(hidden).hideButton();
+        hover_->onHover(buttons_[rule.shows].label, [this, rule] {
+            buttons_[rule.shows].showButton();
+            for (Control hidden : rule.hides)
+                buttons_[hidden].hideButton();
         });
     }
     for (const FlatButtonPlace& place : PlaylistButtonRow) {
-        hover_->onHover(flat(place.command).label, [this, shown = place.command] {
+        hover_->onHover(buttons_[place.command].label, [this, shown = place.command] {
             for (const FlatButtonPlace& other : PlaylistButtonRow) {
                 if (other.command != shown)
-                    flat(other.command).hideButton();
+                    buttons_[other.command].hideButton();
             }
-            flat(shown).showButton();
+            buttons_[shown].showButton();
         });
     }
     for (QWidget* area :
@@ -221,16 +243,21 @@ void Form1::wireHoverRules() {
 
 void Form1::wireCommands() {
     connect(List1, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
-        readListSelections();
+        lists_->readSelections();
         PlayStats();
     });
     connect(List2, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
-        readListSelections();
+        lists_->readSelections();
         BasicStats();
     });
     connect(Dir1, &FolderTree::pathChanged, this, [this] { Dir1_Change(); });
-    connect(flat(12).button, &QPushButton::clicked, this, &Form1::openOptions);
-    connect(flat(21).button, &QPushButton::clicked, this, &Form1::openSetup);
+    connect(Dir1, &FolderTree::folderNotReadable, this, &Form1::sendSelectorToRoot);
+    connect(buttons_.button(Control::Options), &QPushButton::clicked, this, &Form1::openOptions);
+    connect(buttons_.button(Control::Setup), &QPushButton::clicked, this, &Form1::openSetup);
+}
+
+void Form1::setTrash(Trash* trash) {
+    selectorCommands_->setTrash(trash);
 }
 
 void Form1::load(const std::function<void()>& closeSplash) {
@@ -344,12 +371,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 void Form1::RefreshList2() {
     tm2::RefreshList2(state_, *this, displaySwitches());
-    showPlaylist();
+    lists_->showPlaylist();
 }
 
 void Form1::RefreshCount() {
     tm2::RefreshCount(state_.playlist);
-    showPlaylist();
+    lists_->showPlaylist();
 }
 
 void Form1::PlayStats() {
@@ -361,8 +388,7 @@ void Form1::BasicStats() {
 }
 
 void Form1::FlatButtons() {
-    for (auto& [number, button] : flatButtons_)
-        button.hideButton();
+    buttons_.hideAll();
 }
 
 void Form1::SetTop() {
@@ -387,20 +413,6 @@ void Form1::setupDialogUnloaded() {
     setEnabled(true);
     show();
     SetTop();
-}
-
-void Form1::readListSelections() {
-    state_.playlistList = List1->selection();
-    state_.folderList = List2->selection();
-}
-
-void Form1::showPlaylist() {
-    QStringList lines;
-    lines.reserve(state_.playlist.count());
-    for (const PlaylistRow& row : state_.playlist.rows())
-        lines.append(row.line);
-    List1->setLines(lines);
-    List1->setSelection(state_.playlistList);
 }
 
 void Form1::openOptions() {
@@ -434,7 +446,14 @@ void Form1::setPlaylistStatus(const QString& text) {
 }
 
 void Form1::showMessage(const QString& text, const QString& title) {
-    showExclamation(this, text, title);
+    if (messageSink_)
+        messageSink_(text, title);
+    else
+        showExclamation(this, text, title);
+}
+
+bool Form1::askYesNo(const QString& text, const QString& title) {
+    return tm2::askYesNo(this, text, title);
 }
 
 } // namespace tm2

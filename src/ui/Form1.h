@@ -3,17 +3,17 @@
 #include "core/AppState.h"
 #include "core/Host.h"
 #include "playlist/DisplayLine.h"
-#include "ui/FlatButton.h"
+#include "ui/Form1Controls.h"
+#include "ui/Form1View.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
-#include <vector>
 
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QTimer;
 
 namespace tm2 {
@@ -21,16 +21,24 @@ namespace tm2 {
 class DriveList;
 class FolderTree;
 class FileList;
-class GatherEvents;
+class FileController;
 class Form3;
 class Form4;
 class HoverRules;
+class PlaylistController;
+class SelectorController;
 class SongListView;
+class SongLists;
+class TagController;
 class Trash;
 
+// Where the main window's messages go in place of message boxes.
+using MessageSink = std::function<void(const QString& text, const QString& title)>;
+
 // The main window. It owns the state every command works on, shows the two
-// tables in its lists and runs start-up and shut-down.
-class Form1 : public QWidget, public Host {
+// tables in its lists and runs start-up and shut-down. Its commands are
+// wired by the controllers it owns.
+class Form1 : public QWidget, public Host, private Form1View {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
@@ -45,21 +53,21 @@ public:
 
     // The trash "Delete" sends files to; the window does not own it. A
     // window given none refuses every deletion.
-    void setTrash(Trash* trash) { trash_ = trash; }
+    void setTrash(Trash* trash);
 
     // Public procedures.
-    void RefreshList2();
+    void RefreshList2() override;
     void RefreshCount();
     void PlayStats();
     void BasicStats();
     void FlatButtons();
-    void SetTop();
+    void SetTop() override;
     // Lists the selector's folder (the folder tree's path) into the folder table.
-    void Dir1_Change();
-    void RefreshList1();
+    void Dir1_Change() override;
+    void RefreshList1() override;
 
     // The display switches as the display options' check boxes hold them.
-    DisplaySwitches displaySwitches() const;
+    DisplaySwitches displaySwitches() const override;
 
     // The setup dialog, loaded anew from the variables when it is not loaded.
     Form4& setupDialog();
@@ -70,6 +78,10 @@ public:
     void showProgress(const QString& text) override;
     void setPlaylistStatus(const QString& text) override;
     void showMessage(const QString& text, const QString& title) override;
+    bool askYesNo(const QString& text, const QString& title) override;
+
+    // Messages go to `sink` instead of message boxes; an empty one restores the boxes.
+    void setMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
 
 Q_SIGNALS:
     // Shut-down has run; the program ends here.
@@ -85,35 +97,21 @@ private:
     void buildFlatButtons();
     void wireHoverRules();
     void wireCommands();
-    // The commands of each subsystem, wired in their own files.
-    void wireSelectorCommands(); // Form1SelectorCommands.cpp
-    void wireFileCommands();     // Form1FileCommands.cpp
-    void wirePlaylistCommands(); // Form1PlaylistCommands.cpp
-    void wireTagCommands();      // Form1TagCommands.cpp
 
     void readSettingsFile(const QByteArray& contents);
 
-    // The file selector (Form1SelectorCommands.cpp).
+    // The file selector (Form1Selector.cpp).
     void listLastFolder(const QString& folder);
     void sendSelectorToRoot();
-    void showSelector();
-    void showFolderList();
-    void addSelectedSongs();
-    void invertFolderSelection();
-    void folderRowDoubleClicked();
-    void getThisDirectory();
-    void runGather(const std::function<void(GatherEvents&)>& gather);
-    void deleteCurrentFile();
-    QMenu* GetAll = nullptr;
-    QMenu* FilesMenu = nullptr;
     void unload();
     void recordWindowPosition();
 
-    // Commands work on the state: they take the lists' selections first and
-    // show the tables with their selections afterwards.
-    void readListSelections();
-    // Shows the playlist's display lines with the table's selection.
-    void showPlaylist();
+    // Form1View
+    QWidget* widget() override { return this; }
+    QString selectorFolder() const override;
+    QStringList driveRoots() const override;
+    void showSelector() override;
+
     void openOptions();
     void openSetup();
     void setupDialogUnloaded();
@@ -137,14 +135,17 @@ private:
     QLabel* Label4 = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // The 25 flat buttons, by their button's control number.
-    std::vector<std::pair<int, FlatButton>> flatButtons_;
-    FlatButton& flat(int commandNumber);
+    Form1Buttons buttons_;
+    std::unique_ptr<SongLists> lists_;
+    std::unique_ptr<SelectorController> selectorCommands_;
+    std::unique_ptr<FileController> fileCommands_;
+    std::unique_ptr<PlaylistController> playlistCommands_;
+    std::unique_ptr<TagController> tagCommands_;
+    MessageSink messageSink_;
 
     HoverRules* hover_ = nullptr;
     Form3* form3_ = nullptr;
     Form4* form4_ = nullptr;
-    Trash* trash_ = nullptr;
     QElapsedTimer progressPaint_;
     bool unloaded_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/Form5.h"
 
+#include "core/Host.h"
 #include "core/Paths.h"
 #include "files/SaveTarget.h"
 #include "ui/DialogLook.h"
@@ -7,7 +8,6 @@
 #include "ui/FileSelectorPanel.h"
 #include "ui/HoverRules.h"
 #include "ui/ListLook.h"
-#include "ui/MessageBox.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -18,11 +18,11 @@
 
 namespace tm2 {
 
-Form5::Form5(const AppState& state, const QString& folder, std::function<void()> dir1Change,
-             std::function<void()> setTop, QWidget* parent)
+Form5::Form5(const AppState& state, Host& host, const QString& folder,
+             std::function<void()> dir1Change, std::function<void()> setTop, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      state_(state), dir1Change_(std::move(dir1Change)), setTop_(std::move(setTop)) {
+      state_(state), host_(host), dir1Change_(std::move(dir1Change)), setTop_(std::move(setTop)) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Save Playlist"));
     giveGreyBackground(this);
@@ -53,7 +53,7 @@ void Form5::buildFileSelector() {
                               Frame4_);
     File1_ = selector_->fileList();
     connect(selector_, &FileSelectorPanel::driveNotAvailable, this, [this] {
-        showExclamation(this, QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
+        host_.showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
     });
     connect(File1_, &FileList::fileClicked, this, [this](const QString& name) {
         Text1_->setText(folderFilePath(File1_->folder(), name));
@@ -120,8 +120,8 @@ void Form5::switchKind() {
 void Form5::okay() {
     const SaveKind kind = Check1_->isChecked() ? SaveKind::Inventory : SaveKind::Playlist;
     if (!savePlaylistAs(Text1_->text(), state_, kind, clock_())) {
-        showExclamation(this, QStringLiteral("The playlist could not be stored as specified."),
-                        QStringLiteral("Uh-oh..."));
+        host_.showMessage(QStringLiteral("The playlist could not be stored as specified."),
+                          QStringLiteral("Uh-oh..."));
         return;
     }
     if (kind == SaveKind::Playlist)

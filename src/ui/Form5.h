@@ -16,6 +16,7 @@ namespace tm2 {
 
 class FileList;
 class FileSelectorPanel;
+class Host;
 
 // The save dialog ("Save Playlist"): writes the playlist to the file named
 // in its name box, as a playlist file or, with "Save as Inventory" ticked,
@@ -30,8 +31,8 @@ class FileSelectorPanel;
 class Form5 : public QDialog {
     Q_OBJECT
 public:
-    Form5(const AppState& state, const QString& folder, std::function<void()> dir1Change,
-          std::function<void()> setTop, QWidget* parent);
+    Form5(const AppState& state, Host& host, const QString& folder,
+          std::function<void()> dir1Change, std::function<void()> setTop, QWidget* parent);
 
     // Where the listing's date and time come from (the system clock unless set).
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
@@ -50,6 +51,7 @@ private:
     void okay();
 
     const AppState& state_;
+    Host& host_;
     std::function<void()> dir1Change_;
     std::function<void()> setTop_;
     std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTime(); };

@@ -4,24 +4,17 @@
 
 namespace tm2 {
 
-namespace {
-MessageInterceptor& interceptor() {
-    static MessageInterceptor instance;
-    return instance;
-}
-} // namespace
-
-void setMessageInterceptor(MessageInterceptor replacement) {
-    interceptor() = std::move(replacement);
-}
-
 void showExclamation(QWidget* parent, const QString& text, const QString& title) {
-    if (interceptor()) {
-        interceptor()(text, title);
-        return;
-    }
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+bool askYesNo(QWidget* parent, const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace tm2

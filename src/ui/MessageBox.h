@@ -2,18 +2,15 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 namespace tm2 {
 
-// The system's one kind of message: exclamation icon, one OK button.
+// The system's one kind of message: exclamation icon, one OK button, the
+// text shown as it is.
 void showExclamation(QWidget* parent, const QString& text, const QString& title);
 
-// Tests route messages here instead of into a modal box; an empty function
-// restores the box.
-using MessageInterceptor = std::function<void(const QString& text, const QString& title)>;
-void setMessageInterceptor(MessageInterceptor interceptor);
+// A question with "Yes" and "No", "No" the default; true for "Yes".
+bool askYesNo(QWidget* parent, const QString& text, const QString& title);
 
 } // namespace tm2

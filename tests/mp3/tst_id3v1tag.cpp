@@ -14,12 +14,6 @@ class TestId3v1Tag : public QObject {
     Q_OBJECT
 
 private:
-    QString writeSong(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        writeFile(path, bytes);
-        return path;
-    }
-
     QTemporaryDir dir;
 
 private Q_SLOTS:
@@ -66,7 +60,8 @@ private Q_SLOTS:
         fields.year = "84";
         fields.comment = "Caf\xE9";
         fields.genre = 200;
-        const QString path = writeSong(u"tagged.mp3"_s, songBytes(1000, 144, 0xFB, fields));
+        const QString path =
+            writeSong(dir.path(), u"tagged.mp3"_s, songBytes(1000, 144, 0xFB, fields));
 
         const SongFileBytes bytes = readSongFile(path);
         QVERIFY(bytes.readable);
@@ -88,7 +83,8 @@ private Q_SLOTS:
         TagFields fields;
         fields.title = "Hello";
         fields.pad = '\0';
-        const QString path = writeSong(u"nuls.mp3"_s, songBytes(500, 144, 0xFB, fields));
+        const QString path =
+            writeSong(dir.path(), u"nuls.mp3"_s, songBytes(500, 144, 0xFB, fields));
 
         const std::optional<Id3v1Tag> tag = parseId3v1Tag(readSongFile(path));
         QVERIFY(tag);
@@ -121,7 +117,7 @@ private Q_SLOTS:
     void findsTheMarker() {
         QFETCH(QByteArray, contents);
         QFETCH(bool, tagged);
-        const QString path = writeSong(u"marker.mp3"_s, contents);
+        const QString path = writeSong(dir.path(), u"marker.mp3"_s, contents);
 
         const SongFileBytes bytes = readSongFile(path);
         QVERIFY(bytes.readable);
@@ -145,7 +141,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, contents);
         QFETCH(int, versionByte);
         QFETCH(int, bitrateByte);
-        const QString path = writeSong(u"short.mp3"_s, contents);
+        const QString path = writeSong(dir.path(), u"short.mp3"_s, contents);
 
         const SongFileBytes bytes = readSongFile(path);
         QVERIFY(bytes.readable);
@@ -175,7 +171,7 @@ private Q_SLOTS:
         const QString name = QFile::decodeName(QByteArray("caf\xE9.mp3"));
         TagFields fields;
         fields.title = "T";
-        const QString path = writeSong(name, songBytes(300, 144, 0xFB, fields));
+        const QString path = writeSong(dir.path(), name, songBytes(300, 144, 0xFB, fields));
         QVERIFY(parseId3v1Tag(readSongFile(path)));
     }
 

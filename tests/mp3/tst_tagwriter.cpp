@@ -59,11 +59,7 @@ private:
     QTemporaryDir dir_;
     RecordingHost host_;
 
-    QString song(const QByteArray& bytes) {
-        const QString path = dir_.filePath(u"song.mp3"_s);
-        writeFile(path, bytes);
-        return path;
-    }
+    QString song(const QByteArray& bytes) { return writeSong(dir_.path(), u"song.mp3"_s, bytes); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(dir_.isValid()); }

@@ -34,12 +34,6 @@ class TestRebuild : public QObject {
     Q_OBJECT
 
 private:
-    QString writeSong(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        writeFile(path, bytes);
-        return path;
-    }
-
     QTemporaryDir dir;
     QString alpha;  // tagged, 5 seconds at 128 kbit/s
     QString plain;  // untagged, 10 seconds
@@ -49,10 +43,11 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir.isValid());
         TagFields alphaTag{"Alpha", "Ann", "First", "2001", "note", 13, ' '};
-        alpha = writeSong(u"alpha.mp3"_s, songBytes(80000 - 128, 144, 0xFB, alphaTag));
-        plain = writeSong(u"Plain Song.mp3"_s, songBytes(160000));
+        alpha = writeSong(dir.path(), u"alpha.mp3"_s, songBytes(80000 - 128, 144, 0xFB, alphaTag));
+        plain = writeSong(dir.path(), u"Plain Song.mp3"_s, songBytes(160000));
         TagFields paddedTag{"Hello", "Bob", "Second", "1999", "", 17, '\0'};
-        padded = writeSong(u"padded.mp3"_s, songBytes(80000 - 128, 144, 0xFB, paddedTag));
+        padded =
+            writeSong(dir.path(), u"padded.mp3"_s, songBytes(80000 - 128, 144, 0xFB, paddedTag));
     }
 
     void scanningText_data() {
@@ -194,8 +189,8 @@ private Q_SLOTS:
     // A header byte without a table entry keeps the bitrate of the song
     // before it in the same rebuild.
     void oneBitratePassForTheWholeRebuild() {
-        const QString at96 = writeSong(u"at96.mp3"_s, songBytes(96000, 160));
-        const QString noEntry = writeSong(u"noentry.mp3"_s, songBytes(96000, 80));
+        const QString at96 = writeSong(dir.path(), u"at96.mp3"_s, songBytes(96000, 160));
+        const QString noEntry = writeSong(dir.path(), u"noentry.mp3"_s, songBytes(96000, 80));
         AppState state;
         setPaths(state, {at96, noEntry});
         RecordingHost host;

@@ -26,12 +26,6 @@ private:
     std::unique_ptr<QTemporaryDir> temp_;
     QString folder_;
 
-    QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = folder_ + u'/' + name;
-        writeFile(path, bytes);
-        return path;
-    }
-
 private Q_SLOTS:
     void init() {
         temp_ = std::make_unique<QTemporaryDir>();
@@ -113,7 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, fileName);
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, columns);
-        const QString path = write(fileName, bytes);
+        const QString path = writeSong(folder_, fileName, bytes);
         for (QString& column : columns) {
             column.replace(u"<path>"_s, path);
             column.replace(u"<PATH>"_s, path.toUpper());
@@ -132,11 +126,11 @@ private Q_SLOTS:
     }
 
     void listsSongsAndPlaylistsInNameOrderWithProgress() {
-        write(u"b.mp3"_s, song());
-        write(u"A.m3u"_s, "x\r\n");
-        write(u"c.MP3"_s, song());
-        write(u"cover.jpg"_s, "jpeg");
-        write(u".hidden.mp3"_s, song());
+        writeSong(folder_, u"b.mp3"_s, song());
+        writeFile(folder_ + u"/A.m3u"_s, "x\r\n");
+        writeSong(folder_, u"c.MP3"_s, song());
+        writeFile(folder_ + u"/cover.jpg"_s, "jpeg");
+        writeSong(folder_, u".hidden.mp3"_s, song());
         QVERIFY(QDir(folder_).mkdir(u"folder.mp3"_s));
         QVERIFY(QFile::link(folder_ + u"/b.mp3"_s, folder_ + u"/linked.mp3"_s));
         QVERIFY(QFile::link(folder_ + u"/gone"_s, folder_ + u"/broken.mp3"_s));
@@ -172,7 +166,7 @@ private Q_SLOTS:
     }
 
     void recursiveGatherMovesOnlyTheFileList() {
-        write(u"a.mp3"_s, song());
+        writeSong(folder_, u"a.mp3"_s, song());
         AppState state;
         state.RecMode = 1;
         state.folder.append(FolderRow{.line = u"kept"_s});
@@ -192,7 +186,7 @@ private Q_SLOTS:
     }
     void folderThatCannotBeReadChangesNothing() {
         QFETCH(QString, target);
-        write(u"a.mp3"_s, song());
+        writeSong(folder_, u"a.mp3"_s, song());
         AppState state;
         RecordingHost host;
         QVERIFY(tm2::Dir1_Change(state, host, folder_));

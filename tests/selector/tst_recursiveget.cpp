@@ -50,12 +50,7 @@ private:
     std::unique_ptr<QTemporaryDir> outside_;
     QString root_;
 
-    QString song(const QString& relative) {
-        const QString path = root_ + u'/' + relative;
-        QDir().mkpath(QFileInfo(path).path());
-        writeFile(path, songBytes(80000));
-        return path;
-    }
+    QString song(const QString& relative) { return writeSong(root_, relative, songBytes(80000)); }
 
     // a.mp3, b.m3u, C.M3U, z.mp3, sub/c.mp3, sub/deeper/d.mp3, Sub2/e.MP3,
     // .hidden/h.mp3, and links: loop -> the tree's top, sub/up -> .., out ->

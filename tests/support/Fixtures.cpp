@@ -1,6 +1,8 @@
 #include "support/Fixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
@@ -54,6 +56,15 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString writeSong(const QString& folder, const QString& relative, const QByteArray& bytes) {
+    const QString path = folder + QLatin1Char('/') + relative;
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        QTest::qFail(qPrintable(QLatin1String("cannot make the folder of ") + path), __FILE__,
+                     __LINE__);
+    writeFile(path, bytes);
+    return path;
 }
 
 QByteArray readFile(const QString& path) {

@@ -21,11 +21,17 @@ public:
     void showMessage(const QString& text, const QString& title) override {
         messages.append(title + QLatin1Char('|') + text);
     }
+    bool askYesNo(const QString& text, const QString& title) override {
+        questions.append(title + QLatin1Char('|') + text);
+        return answerYes;
+    }
 
     QStringList statuses;
     QStringList progress;
     QStringList playlistStatuses;
-    QStringList messages; // "title|text"
+    QStringList messages;  // "title|text"
+    QStringList questions; // "title|text"
+    bool answerYes = false;
 };
 
 // The texts of a tag block, padded to their widths with `pad`.
@@ -61,6 +67,11 @@ private:
     struct rlimit previous_ {};
     void (*oldHandler_)(int) = nullptr;
 };
+
+// Writes song file contents (songBytes) to `relative` below `folder`,
+// making the folders on the way, and gives the file's path. Fails the
+// calling test when it cannot.
+QString writeSong(const QString& folder, const QString& relative, const QByteArray& bytes);
 
 // Writes `bytes` to `path`; fails the calling test when it cannot.
 void writeFile(const QString& path, const QByteArray& bytes);

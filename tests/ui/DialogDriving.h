@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -22,17 +23,41 @@ template <typename T = QWidget> T* control(const QWidget* form, const char* name
     return found;
 }
 
-// Runs `action` on the modal dialog as soon as it is up.
-inline void whenModal(std::function<void(QWidget*)> action) {
+// Runs `action` on the pop-up menu or modal dialog that comes up first, as
+// soon as it is up. A failed check inside `action` only returns from it:
+// let it note what it did and check that after the dialog has closed. The
+// returned poll may be deleted to stop waiting.
+inline QTimer* whenModal(std::function<void(QWidget*)> action) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        QWidget* up = QApplication::activePopupWidget();
+        if (!up)
+            up = QApplication::activeModalWidget();
+        if (up) {
             poll->stop();
             poll->deleteLater();
-            action(modal);
+            action(up);
         }
     });
     poll->start(10);
+    return poll;
+}
+
+// Answers the message box that comes up next with `answer` and notes its
+// "title|text" in `seen`. Anything else that comes up instead is noted by
+// its name and closed.
+inline QTimer* answerMessageBox(QStringList* seen,
+                                QMessageBox::StandardButton answer = QMessageBox::Ok) {
+    return whenModal([seen, answer](QWidget* up) {
+        auto* box = qobject_cast<QMessageBox*>(up);
+        if (!box || !box->button(answer)) {
+            seen->append(QStringLiteral("not a message box: ") + up->objectName());
+            up->close();
+            return;
+        }
+        seen->append(box->windowTitle() + QLatin1Char('|') + box->text());
+        box->button(answer)->click();
+    });
 }
 
 // Puts the pointer where no window is, so that a window shown next does not
@@ -41,19 +66,48 @@ inline void parkPointer() {
     QCursor::setPos(-1000, -1000);
 }
 
-// Moves the pointer onto `widget` (its middle unless a point is given).
+// Moves the pointer onto `widget` (its middle unless a point is given). On
+// a real X server the move arrives a little later: this waits for it, a
+// while at most, so that the hover rules have run on return.
 inline void hoverOver(QWidget* widget, QPoint at = {}) {
+    class MoveSeen : public QObject {
+    public:
+        bool seen = false;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+                seen = true;
+            return false;
+        }
+    } moves;
+    qApp->installEventFilter(&moves);
     QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
+    [[maybe_unused]] const bool arrived = QTest::qWaitFor([&moves] { return moves.seen; }, 500);
+    qApp->removeEventFilter(&moves);
 }
 
-// Hovers a flat button's label and clicks the button it brings up.
+// Hovers a flat button's label and clicks the button it brings up. True
+// only when the button took the click: on a real X server a click can
+// miss, and a test that goes on after a missed click tests nothing.
 inline bool pressFlatButton(QWidget* form, const char* label, const char* button) {
+    // Under a window manager, a window not yet active may miss the pointer.
+    QWidget* window = form->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+    }
     hoverOver(control(form, label));
     auto* shown = control<QAbstractButton>(form, button);
     if (!shown->isVisible())
         return false;
+    bool clicked = false;
+    const QMetaObject::Connection noted =
+        QObject::connect(shown, &QAbstractButton::clicked, [&clicked] { clicked = true; });
     QTest::mouseClick(shown, Qt::LeftButton);
-    return true;
+    QObject::disconnect(noted);
+    return clicked;
 }
 
 // Clicks a check box on its indicator, which every caption length covers.

@@ -4,7 +4,6 @@
 #include "ui/Form1.h"
 #include "ui/Form3.h"
 #include "ui/Form4.h"
-#include "ui/MessageBox.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -49,9 +48,16 @@ private:
     QString songA_;
     QString songB_;
 
+    MessageSink recordMessages() {
+        return [this](const QString& text, const QString& title) {
+            messages_.append(title + QLatin1Char('|') + text);
+        };
+    }
+
     std::unique_ptr<Form1> loadWith(const QByteArray& settings) {
         writeFile(dir_.filePath(QStringLiteral("tumblemix2.ini")), settings);
         auto window = std::make_unique<Form1>();
+        window->setMessageSink(recordMessages());
         window->load([] {});
         return window;
     }
@@ -60,9 +66,6 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         QDir::setCurrent(dir_.path());
-        setMessageInterceptor([this](const QString& text, const QString& title) {
-            messages_.append(title + QLatin1Char('|') + text);
-        });
         songA_ = dir_.filePath(QStringLiteral("a.mp3"));
         songB_ = dir_.filePath(QStringLiteral("b.mp3"));
         writeFile(songA_, songBytes(2'000'000, 144, 0xFB,
@@ -80,9 +83,6 @@ private Q_SLOTS:
         QStringList order;
         QStringList boxesDuringSetup;
         QString locationDuringSetup;
-        setMessageInterceptor([&](const QString& text, const QString& title) {
-            order.append(QStringLiteral("message ") + title + QLatin1Char('|') + text);
-        });
         whenModal([&](QWidget* setup) {
             QCOMPARE(setup->objectName(), QStringLiteral("Form4"));
             for (int i = 1; i <= 7; ++i)
@@ -95,10 +95,11 @@ private Q_SLOTS:
             control<QPushButton>(setup, "Command1")->click(); // Cancel
         });
         Form1 window;
-        window.load([&] { order.append(QStringLiteral("splash closed")); });
-        setMessageInterceptor([this](const QString& text, const QString& title) {
-            messages_.append(title + QLatin1Char('|') + text);
+        window.setMessageSink([&](const QString& text, const QString& title) {
+            order.append(QStringLiteral("message ") + title + QLatin1Char('|') + text);
         });
+        window.load([&] { order.append(QStringLiteral("splash closed")); });
+        window.setMessageSink(recordMessages());
 
         QCOMPARE(order.value(0), QStringLiteral("splash closed"));
         QCOMPARE(

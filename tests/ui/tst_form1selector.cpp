@@ -4,7 +4,6 @@
 #include "support/SettingsFileBuilder.h"
 #include "ui/FolderTree.h"
 #include "ui/Form1.h"
-#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,27 +28,10 @@ QByteArray settingsText(const QString& lastFolder, double hidePaths = 0) {
     return SettingsFileBuilder().set(&Settings::HidePaths, hidePaths).lastPath(lastFolder).text();
 }
 
-// Runs `action` on the first pop-up menu or modal dialog that comes up.
-QTimer* whenUp(std::function<void(QWidget*)> action) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        QWidget* up = QApplication::activePopupWidget();
-        if (!up)
-            up = QApplication::activeModalWidget();
-        if (up) {
-            poll->stop();
-            poll->deleteLater();
-            action(up);
-        }
-    });
-    poll->start(10);
-    return poll;
-}
-
 // Triggers the menu item `name` of the menu that is up, noting the menu's
 // name and captions.
 QTimer* chooseFromMenu(const QString& name, QStringList* seen) {
-    return whenUp([name, seen](QWidget* up) {
+    return whenModal([name, seen](QWidget* up) {
         auto* menu = qobject_cast<QMenu*>(up);
         if (!menu) {
             seen->append(u"no menu"_s);
@@ -62,18 +44,6 @@ QTimer* chooseFromMenu(const QString& name, QStringList* seen) {
         if (auto* item = menu->findChild<QAction*>(name))
             item->trigger();
         menu->hide();
-    });
-}
-
-void answerQuestion(QMessageBox::StandardButton answer, QStringList* asked) {
-    whenUp([answer, asked](QWidget* up) {
-        auto* box = qobject_cast<QMessageBox*>(up);
-        if (!box) {
-            up->close();
-            return;
-        }
-        asked->append(box->windowTitle() + u'|' + box->text());
-        box->button(answer)->click();
     });
 }
 
@@ -98,9 +68,16 @@ private:
     QString music_;
     QStringList messages_;
 
+    MessageSink recordMessages() {
+        return [this](const QString& text, const QString& title) {
+            messages_.append(title + u'|' + text);
+        };
+    }
+
     std::unique_ptr<Form1> loadWith(const QByteArray& settings) {
         writeFile(dir_.filePath(u"tumblemix2.ini"_s), settings);
         auto window = std::make_unique<Form1>();
+        window->setMessageSink(recordMessages());
         window->load([] {});
         parkPointer();
         return window;
@@ -121,9 +98,6 @@ private Q_SLOTS:
         QDir::setCurrent(dir_.path());
         qputenv("HOME", QFile::encodeName(dir_.path()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(u"data"_s)));
-        setMessageInterceptor([this](const QString& text, const QString& title) {
-            messages_.append(title + u'|' + text);
-        });
     }
 
     void init() {
@@ -161,6 +135,7 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(music_));
         writeFile(music_ + u"/tumblemix2.ini"_s, settingsText(music_));
         Form1 window;
+        window.setMessageSink(recordMessages());
         window.load([] {});
         QDir::setCurrent(dir_.path());
         QCOMPARE(rowsOf(control<QListView>(&window, "List2")).size(), 3);
@@ -270,7 +245,7 @@ private Q_SLOTS:
         QStringList seen;
         QStringList asked;
         chooseFromMenu(u"Delete"_s, &seen);
-        answerQuestion(agree ? QMessageBox::Yes : QMessageBox::No, &asked);
+        answerMessageBox(&asked, agree ? QMessageBox::Yes : QMessageBox::No);
         QTest::mousePress(list->viewport(), Qt::RightButton, {}, rowCentre(list, 1));
         QCOMPARE(seen, (QStringList{u"FilesMenu"_s, u"Play Now"_s, u"Delete"_s}));
         QCOMPARE(asked, QStringList{u"Confirm File Delete|Are you sure you want to send "

@@ -5,7 +5,6 @@
 #include "ui/FolderTree.h"
 #include "ui/Form1.h"
 #include "ui/Form2.h"
-#include "ui/MessageBox.h"
 #include "ui/SongListView.h"
 #include "ui/TagEditorOpening.h"
 #include "ui/Twips.h"
@@ -17,7 +16,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -49,22 +50,22 @@ EditorView viewOf(QWidget* editor) {
 QString pressAndHandle(Form1& window, const char* label, const char* button,
                        const std::function<void(QWidget*)>& act) {
     QString opened;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll.stop();
-            opened = modal->objectName();
-            // Windows here have no stacking order: the pointer finds the
-            // dialog's controls only where no other window lies.
-            modal->move(window.frameGeometry().right() + 20, 0);
-            if (QTest::qWaitForWindowExposed(modal))
-                act(modal);
-            if (modal->isVisible()) // a failed step must not leave the test waiting
-                modal->close();
-        }
+    const QPointer<QTimer> poll = whenModal([&](QWidget* modal) {
+        opened = modal->objectName();
+        // Windows here have no stacking order: the pointer finds the
+        // dialog's controls only where no other window lies, and only on
+        // the screen. The screen's far corner is clear of the main window.
+        const QRect screen = modal->screen()->availableGeometry();
+        modal->move(screen.right() - modal->frameGeometry().width(),
+                    screen.bottom() - modal->frameGeometry().height());
+        if (QTest::qWaitForWindowExposed(modal))
+            act(modal);
+        if (modal->isVisible()) // a failed step must not leave the test waiting
+            modal->close();
     });
-    poll.start(10);
-    if (!pressFlatButton(&window, label, button))
+    const bool pressed = pressFlatButton(&window, label, button);
+    delete poll; // still waiting when no dialog came up
+    if (!pressed)
         return u"<no button>"_s;
     return opened;
 }
@@ -105,6 +106,9 @@ private:
     // playlist holds `songs`, rebuilt.
     std::unique_ptr<Form1> windowWith(const QStringList& songs = {}) {
         auto window = std::make_unique<Form1>();
+        window->setMessageSink([this](const QString& text, const QString& title) {
+            messages_.append(title + QLatin1Char('|') + text);
+        });
         control<FolderTree>(window.get(), "Dir1")->setPath(dir_.path());
         window->Dir1_Change();
         listFolder(*window);
@@ -113,6 +117,7 @@ private:
         for (const QString& song : songs)
             window->state().playlist.append(PlaylistRow{.path = path(song)});
         window->RefreshList2();
+        window->move(0, 0);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("main window not shown");
@@ -142,9 +147,6 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         QDir::setCurrent(dir_.path());
-        setMessageInterceptor([this](const QString& text, const QString& title) {
-            messages_.append(title + QLatin1Char('|') + text);
-        });
     }
 
     void init() {
@@ -391,15 +393,17 @@ private Q_SLOTS:
 
         EditorView shown;
         bool topmostWhileOpen = true;
+        bool cancelled = false;
         const QString opened =
             pressAndHandle(*window, fromFolder ? "Label7" : "Label26",
                            fromFolder ? "Command16" : "Command17", [&](QWidget* editor) {
                                shown = viewOf(editor);
                                topmostWhileOpen =
                                    window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-                               pressFlatButton(editor, "Label8", "Command2"); // Cancel
+                               cancelled = pressFlatButton(editor, "Label8", "Command2");
                            });
         QCOMPARE(opened, u"Form2"_s);
+        QVERIFY(cancelled);
         QCOMPARE(shown.path, path(file));
         QCOMPARE((QStringList{shown.title, shown.artist, shown.album, shown.year, shown.comment}),
                  texts);
@@ -440,9 +444,14 @@ private Q_SLOTS:
         const QByteArray before = readFile(path(u"beta.mp3"_s));
         QCOMPARE(window->state().playlist.at(0).genre, u"Unknown"_s);
 
-        pressAndHandle(*window, fromFolder ? "Label7" : "Label26",
-                       fromFolder ? "Command16" : "Command17",
-                       [](QWidget* editor) { pressFlatButton(editor, "Label7", "Command1"); });
+        bool okayed = false;
+        QCOMPARE(pressAndHandle(*window, fromFolder ? "Label7" : "Label26",
+                                fromFolder ? "Command16" : "Command17",
+                                [&](QWidget* editor) {
+                                    okayed = pressFlatButton(editor, "Label7", "Command1");
+                                }),
+                 u"Form2"_s);
+        QVERIFY(okayed);
         const QByteArray after = readFile(path(u"beta.mp3"_s));
         QCOMPARE(after.first(before.size()), before);
         QCOMPARE(after.sliced(before.size()), block);
@@ -459,13 +468,17 @@ private Q_SLOTS:
     void changedTextsAreWritten() {
         auto window = windowWith({u"Alpha.mp3"_s});
         pickRow(*window, "List1", 0);
-        pressAndHandle(*window, "Label26", "Command17", [](QWidget* editor) {
-            auto* title = control<QLineEdit>(editor, "Text1");
-            title->selectAll();
-            QTest::keyClicks(title, u"Omega"_s);
-            control<QComboBox>(editor, "Combo1")->setCurrentIndex(29);
-            pressFlatButton(editor, "Label7", "Command1");
-        });
+        bool okayed = false;
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17",
+                                [&](QWidget* editor) {
+                                    auto* title = control<QLineEdit>(editor, "Text1");
+                                    title->selectAll();
+                                    QTest::keyClicks(title, u"Omega"_s);
+                                    control<QComboBox>(editor, "Combo1")->setCurrentIndex(29);
+                                    okayed = pressFlatButton(editor, "Label7", "Command1");
+                                }),
+                 u"Form2"_s);
+        QVERIFY(okayed);
         const QByteArray bytes = readFile(path(u"Alpha.mp3"_s));
         QCOMPARE(bytes.size(), 5000 + 128);
         TagFields written = AlphaTag;
@@ -481,8 +494,13 @@ private Q_SLOTS:
         auto window = windowWith({u"Alpha.mp3"_s});
         pickRow(*window, "List1", 0);
         const QByteArray before = readFile(path(u"Alpha.mp3"_s));
-        pressAndHandle(*window, "Label26", "Command17",
-                       [](QWidget* editor) { pressFlatButton(editor, "Label9", "Command3"); });
+        bool wiped = false;
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17",
+                                [&](QWidget* editor) {
+                                    wiped = pressFlatButton(editor, "Label9", "Command3");
+                                }),
+                 u"Form2"_s);
+        QVERIFY(wiped);
         QCOMPARE(readFile(path(u"Alpha.mp3"_s)),
                  before.first(5000) + QByteArray(125, ' ') + before.right(3));
         QVERIFY(messages_.isEmpty());
@@ -496,10 +514,14 @@ private Q_SLOTS:
     void failedWriteStillRefreshes() {
         auto window = windowWith({u"Alpha.mp3"_s});
         pickRow(*window, "List1", 0);
-        pressAndHandle(*window, "Label26", "Command17", [this](QWidget* editor) {
-            QFile::remove(path(u"Alpha.mp3"_s));
-            pressFlatButton(editor, "Label7", "Command1");
-        });
+        bool okayed = false;
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17",
+                                [&](QWidget* editor) {
+                                    QFile::remove(path(u"Alpha.mp3"_s));
+                                    okayed = pressFlatButton(editor, "Label7", "Command1");
+                                }),
+                 u"Form2"_s);
+        QVERIFY(okayed);
         QCOMPARE(messages_, QStringList{u"Yikes|Tagging could not be completed successfully."_s});
         QVERIFY(!QFile::exists(path(u"Alpha.mp3"_s)));
         QCOMPARE(control<SongListView>(window.get(), "List2")->rowCount(), 4);
@@ -519,13 +541,16 @@ private Q_SLOTS:
         const QByteArray before = readFile(path(u"Alpha.mp3"_s));
         const QString line = window->state().playlist.at(0).line;
         window->state().playlist.setLine(0, line + u" (stale)"_s);
-        pressAndHandle(*window, "Label26", "Command17", [&how](QWidget* editor) {
-            control<QLineEdit>(editor, "Text1")->setText(u"Changed"_s);
-            if (how == u"cancel"_s)
-                pressFlatButton(editor, "Label8", "Command2");
-            else
-                editor->close();
-        });
+        bool left = false;
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17",
+                                [&](QWidget* editor) {
+                                    control<QLineEdit>(editor, "Text1")->setText(u"Changed"_s);
+                                    left = how == u"cancel"_s
+                                               ? pressFlatButton(editor, "Label8", "Command2")
+                                               : editor->close();
+                                }),
+                 u"Form2"_s);
+        QVERIFY(left);
         QCOMPARE(readFile(path(u"Alpha.mp3"_s)), before);
         QCOMPARE(window->state().playlist.at(0).line, line + u" (stale)"_s); // no rebuild
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -6,7 +6,6 @@
 #include "ui/FileList.h"
 #include "ui/FolderTree.h"
 #include "ui/Form4.h"
-#include "ui/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +73,7 @@ private:
     std::unique_ptr<QTemporaryDir> temp_;
     QString root_;
     QStringList messages_;
+    QPointer<QTimer> messageBoxPoll_;
 };
 
 void TestForm4::init() {
@@ -82,13 +82,11 @@ void TestForm4::init() {
     root_ = QDir::cleanPath(temp_->path());
     messages_.clear();
     parkPointer();
-    setMessageInterceptor([this](const QString& text, const QString& title) {
-        messages_.append(title + QLatin1Char('|') + text);
-    });
 }
 
 void TestForm4::cleanup() {
-    setMessageInterceptor({});
+    // A box still waited for would answer the next test's dialog.
+    delete messageBoxPoll_;
 }
 
 void TestForm4::boxesComeFromVariablesOrStartCleared() {
@@ -201,6 +199,7 @@ void TestForm4::drivesThatCannotBeReadAreRefused() {
     QCOMPARE(drive2->currentRoot(), root_);
 
     // The user steps down the list: first a drive that reads, then one that does not.
+    messageBoxPoll_ = answerMessageBox(&messages_);
     QTest::keyClick(drive2, Qt::Key_Down);
     QCOMPARE(dialog.folderTree()->path(), good);
     QCOMPARE(control<FileList>(&dialog, "File1")->folder(), good);

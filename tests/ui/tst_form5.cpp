@@ -8,7 +8,6 @@
 #include "ui/FolderTree.h"
 #include "ui/Form1.h"
 #include "ui/Form5.h"
-#include "ui/MessageBox.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -55,14 +54,14 @@ private:
     std::unique_ptr<QTemporaryDir> temp_;
     QString root_;
     QString startFolder_;
-    QStringList messages_;
+    RecordingHost host_;
     AppState state_;
     int dir1Changes_ = 0;
     int setTops_ = 0;
 
     std::unique_ptr<Form5> openAt(const QString& folder) {
         auto dialog = std::make_unique<Form5>(
-            state_, folder, [this] { ++dir1Changes_; }, [this] { ++setTops_; }, nullptr);
+            state_, host_, folder, [this] { ++dir1Changes_; }, [this] { ++setTops_; }, nullptr);
         dialog->setClock([] { return MadeAt; });
         dialog->show();
         if (!QTest::qWaitForWindowExposed(dialog.get()))
@@ -78,19 +77,13 @@ private Q_SLOTS:
         QVERIFY(temp_->isValid());
         root_ = QDir::cleanPath(temp_->path());
         QVERIFY(QDir::setCurrent(root_));
-        messages_.clear();
+        host_.messages.clear();
         state_ = AppState{};
         dir1Changes_ = 0;
         setTops_ = 0;
         parkPointer();
-        setMessageInterceptor([this](const QString& text, const QString& title) {
-            messages_.append(title + u'|' + text);
-        });
     }
-    void cleanup() {
-        setMessageInterceptor({});
-        QDir::setCurrent(startFolder_);
-    }
+    void cleanup() { QDir::setCurrent(startFolder_); }
 
     void controlsStandAtTheirPlaces_data() {
         QTest::addColumn<QString>("name");
@@ -112,7 +105,7 @@ private Q_SLOTS:
     void controlsStandAtTheirPlaces() {
         QFETCH(QString, name);
         QFETCH(QRect, twips);
-        const Form5 dialog(state_, root_, {}, {}, nullptr);
+        const Form5 dialog(state_, host_, root_, {}, {}, nullptr);
         const QWidget* placed = dialog.findChild<QWidget*>(name);
         QVERIFY(placed);
         QCOMPARE(placed->geometry(),
@@ -120,7 +113,7 @@ private Q_SLOTS:
     }
 
     void dialogFacts() {
-        const Form5 dialog(state_, root_, {}, {}, nullptr);
+        const Form5 dialog(state_, host_, root_, {}, {}, nullptr);
         QCOMPARE(dialog.windowTitle(), u"Save Playlist"_s);
         QCOMPARE(dialog.size(), twipsSize(6390, 4020));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -237,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
         QVERIFY(!dialog->isVisible());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(host_.messages.isEmpty());
     }
 
     void okayWritesExactlyTheTypedName() {
@@ -289,7 +282,7 @@ private Q_SLOTS:
         QSignalSpy finished(dialog.get(), &QDialog::finished);
 
         QVERIFY(pressFlatButton(dialog.get(), "Label2", "Command1"));
-        QCOMPARE(messages_,
+        QCOMPARE(host_.messages,
                  QStringList{u"Uh-oh...|The playlist could not be stored as specified."_s});
         QVERIFY(dialog->isVisible());
         QCOMPARE(finished.count(), 0);
@@ -341,10 +334,10 @@ private Q_SLOTS:
         QTest::keyClick(drive1, Qt::Key_Down);
         QCOMPARE(dir1->path(), good);
         QCOMPARE(control<FileList>(dialog.get(), "File1")->folder(), good);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(host_.messages.isEmpty());
 
         QTest::keyClick(drive1, Qt::Key_Down);
-        QCOMPARE(messages_, QStringList{u"Oops!|Drive not available."_s});
+        QCOMPARE(host_.messages, QStringList{u"Oops!|Drive not available."_s});
         QCOMPARE(dir1->path(), good);
         QCOMPARE(drive1->currentRoot(), good);
         QCOMPARE(dialog->nameBoxText(), offered);
@@ -391,6 +384,8 @@ private Q_SLOTS:
         writeFile(in(u"tumblemix2.ini"_s),
                   SettingsFileBuilder().set(&Settings::RememberOldList, 0).lastPath(root_).text());
         Form1 window;
+        window.setMessageSink(
+            [this](const QString& text, const QString& title) { host_.showMessage(text, title); });
         window.load([] {});
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.state().playlist.append(PlaylistRow{.path = in(u"song.mp3"_s)});
@@ -408,7 +403,7 @@ private Q_SLOTS:
         // The main window listed its folder again and shows the new playlist.
         QVERIFY(window.state().selector.files.contains(u"playlist.m3u"_s));
         QVERIFY(window.isVisible());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(host_.messages.isEmpty());
         window.close();
     }
 };

@@ -2,7 +2,6 @@
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/Form1.h"
-#include "ui/MessageBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +44,9 @@ private:
             paths.append(dir_.filePath(name + u".mp3"_s));
         writeFile(dir_.filePath(u"tumblemix2.ini"_s), settingsText(paths));
         window_ = std::make_unique<Form1>();
+        window_->setMessageSink([this](const QString& text, const QString& title) {
+            messages_.append(title + u'|' + text);
+        });
         window_->load([] {});
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -89,9 +91,6 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         QDir::setCurrent(dir_.path());
-        setMessageInterceptor([this](const QString& text, const QString& title) {
-            messages_.append(title + u'|' + text);
-        });
         // Play times: d 31 s, a 62 s, c 125 s, b 187 s.
         writeFile(song("b.mp3"), songBytes(3'000'000, 144, 0xFB,
                                            TagFields{.title = "Beta",

@@ -1,0 +1,113 @@
+#include "DialogDriving.h"
+
+#include "ui/Form1.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tm2;
+using namespace tm2::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a message box showed, and which of its buttons it was answered with.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QWidget* parent = nullptr;
+};
+
+void answer(SeenBox* seen, QMessageBox::StandardButton button) {
+    whenModal([seen, button](QWidget* up) {
+        auto* box = qobject_cast<QMessageBox*>(up);
+        if (!box) {
+            up->close();
+            return;
+        }
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        seen->format = box->textFormat();
+        seen->buttons = box->standardButtons();
+        if (QPushButton* preset = box->defaultButton())
+            seen->defaultButton = box->standardButton(preset);
+        seen->parent = box->parentWidget();
+        box->button(button)->click();
+    });
+}
+
+// A file name that would turn bold if the box read it as rich text.
+const QString MarkedUpName = u"<b>loud</b> &amp; clear.mp3"_s;
+
+} // namespace
+
+// The main window is the host that every procedure reports through; with
+// no sink set, its messages and questions are message boxes over it.
+class MessageBoxTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void messagesAreExclamationsWithOneOkay() {
+        Form1 window;
+        Host& host = window;
+        SeenBox seen;
+        answer(&seen, QMessageBox::Ok);
+        host.showMessage(u"Cannot read "_s + MarkedUpName, u"Oops!"_s);
+        QCOMPARE(seen.title, u"Oops!"_s);
+        QCOMPARE(seen.text, u"Cannot read "_s + MarkedUpName);
+        QCOMPARE(seen.format, Qt::PlainText);
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(seen.parent, &window);
+    }
+
+    void messageSinkTakesThePlaceOfTheBox() {
+        Form1 window;
+        QStringList sunk;
+        window.setMessageSink([&sunk](const QString& text, const QString& title) {
+            sunk.append(title + u'|' + text);
+        });
+        SeenBox seen;
+        const QPointer<QTimer> poll = whenModal([&seen](QWidget* up) {
+            seen.title = up->windowTitle();
+            up->close();
+        });
+        window.showMessage(u"Drive not available."_s, u"Oops!"_s);
+        QTest::qWait(50);
+        delete poll;
+        QCOMPARE(sunk, QStringList{u"Oops!|Drive not available."_s});
+        QVERIFY2(seen.title.isEmpty(), qPrintable(seen.title));
+    }
+
+    void questionsAnswerYesOrNo_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("agreed");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("No") << int(QMessageBox::No) << false;
+    }
+    void questionsAnswerYesOrNo() {
+        QFETCH(int, button);
+        QFETCH(bool, agreed);
+        Form1 window;
+        Host& host = window;
+        SeenBox seen;
+        answer(&seen, QMessageBox::StandardButton(button));
+        const QString text = u"Are you sure you want to send \""_s + MarkedUpName + u"\"?"_s;
+        QCOMPARE(host.askYesNo(text, u"Confirm File Delete"_s), agreed);
+        QCOMPARE(seen.title, u"Confirm File Delete"_s);
+        QCOMPARE(seen.text, text);
+        QCOMPARE(seen.format, Qt::PlainText);
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(seen.defaultButton, QMessageBox::No);
+        QCOMPARE(seen.parent, &window);
+    }
+};
+
+QTEST_MAIN(MessageBoxTest)
+#include "tst_messagebox.moc"
