@@ -22,9 +22,20 @@ private:
     QByteArray out_;
 };
 
-// The whole listing is UTF-8, tag texts and paths alike; ASCII stays as it is.
+// The whole listing is UTF-8, tag texts and paths alike; ASCII stays as it
+// is. A file name byte that is not UTF-8 comes as a lone surrogate and has no
+// UTF-8 form: it is listed as U+FFFD, which no file name character is
+// mistaken for (toUtf8 alone would write "?").
 QByteArray utf8(const QString& text) {
-    return text.toUtf8();
+    QString valid = text;
+    for (qsizetype i = 0; i < valid.size(); ++i) {
+        if (valid.at(i).isHighSurrogate() && i + 1 < valid.size() &&
+            valid.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (valid.at(i).isSurrogate())
+            valid[i] = QChar::ReplacementCharacter;
+    }
+    return valid.toUtf8();
 }
 
 void writeEntry(ListingWriter& out, int number, const PlaylistRow& row) {

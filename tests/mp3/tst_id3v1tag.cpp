@@ -31,20 +31,18 @@ private Q_SLOTS:
 
         const QByteArray blanks25(25, ' ');
         const QByteArray nuls25(25, '\0');
-        QTest::newRow("letters then blanks") << QByteArray("Hello" + blanks25) << u"Hello"_s;
-        QTest::newRow("letters then NULs") << QByteArray("Hello" + nuls25) << u"Hello"_s;
+        QTest::newRow("letters then blanks") << "Hello" + blanks25 << u"Hello"_s;
+        QTest::newRow("letters then NULs") << "Hello" + nuls25 << u"Hello"_s;
         QTest::newRow("all blanks keep one blank") << QByteArray(30, ' ') << u" "_s;
         QTest::newRow("all NULs are empty") << QByteArray(30, '\0') << QString();
-        QTest::newRow("NUL then blanks is empty")
-            << QByteArray('\0' + QByteArray(29, ' ')) << QString();
+        QTest::newRow("NUL then blanks is empty") << '\0' + QByteArray(29, ' ') << QString();
         QTest::newRow("text after an inner NUL is dropped")
-            << QByteArray("AB\0CD" + blanks25) << u"AB"_s;
+            << QByteArray("AB\0CD", 5) + blanks25 << u"AB"_s;
         // Blanks count only at the end of the whole field: before a NUL they stay.
         QTest::newRow("blanks before a trailing NUL stay")
-            << QByteArray("ab  " + QByteArray(1, '\0')) << u"ab  "_s;
-        QTest::newRow("one letter then blanks") << QByteArray("A" + QByteArray(29, ' ')) << u"A"_s;
-        QTest::newRow("leading and inner blanks stay")
-            << QByteArray("  a b" + blanks25) << u"  a b"_s;
+            << "ab  " + QByteArray(1, '\0') << u"ab  "_s;
+        QTest::newRow("one letter then blanks") << "A" + QByteArray(29, ' ') << u"A"_s;
+        QTest::newRow("leading and inner blanks stay") << "  a b" + blanks25 << u"  a b"_s;
         QTest::newRow("blank before last letter")
             << QByteArray(29, ' ') + 'z' << QString(29, u' ') + u'z';
         QTest::newRow("Latin-1 bytes one char each")
