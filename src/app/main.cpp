@@ -6,7 +6,13 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // A write past the file size limit must fail like any other write
+    // (the tag writer and the settings file report or survive that),
+    // not end the program with the session unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tumblemix 2"));
     tm2::applyAppLook(app);

@@ -4,7 +4,7 @@
 #include "core/NumberText.h"
 #include "playlist/Statistics.h"
 
-#include <QFile>
+#include <QIODevice>
 
 namespace tm2 {
 
@@ -22,23 +22,34 @@ private:
     QByteArray out_;
 };
 
-// Tag texts go out as the 8-bit tag bytes they came from.
-QByteArray tagText(const QString& text) {
-    return text.toLatin1();
+// The whole listing is UTF-8, tag texts and paths alike; ASCII stays as it
+// is. A file name byte that is not UTF-8 comes as a lone surrogate and has no
+// UTF-8 form: it is listed as U+FFFD, which no file name character is
+// mistaken for (toUtf8 alone would write "?").
+QByteArray utf8(const QString& text) {
+    QString valid = text;
+    for (qsizetype i = 0; i < valid.size(); ++i) {
+        if (valid.at(i).isHighSurrogate() && i + 1 < valid.size() &&
+            valid.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (valid.at(i).isSurrogate())
+            valid[i] = QChar::ReplacementCharacter;
+    }
+    return valid.toUtf8();
 }
 
 void writeEntry(ListingWriter& out, int number, const PlaylistRow& row) {
-    const QByteArray prefix = numberText(number).toLatin1() + ".  ";
+    const QByteArray prefix = utf8(numberText(number)) + ".  ";
     const QByteArray indent(prefix.size(), ' ');
     if (row.artist != QLatin1String(" ")) {
-        out.line(prefix + '"' + tagText(row.title) + "\" by " + tagText(row.artist));
-        out.line(indent + "From: " + tagText(row.album));
-        out.line(indent + "(c) " + tagText(row.year) + ", " + tagText(row.genre) +
-                 ", Track Time:" + tagText(row.time));
-        out.line(indent + '[' + tagText(row.comment) + ']');
+        out.line(prefix + '"' + utf8(row.title) + "\" by " + utf8(row.artist));
+        out.line(indent + "From: " + utf8(row.album));
+        out.line(indent + "(c) " + utf8(row.year) + ", " + utf8(row.genre) +
+                 ", Track Time:" + utf8(row.time));
+        out.line(indent + '[' + utf8(row.comment) + ']');
     } else {
-        out.line(prefix + QFile::encodeName(row.path));
-        out.line(indent + "Track Time:" + tagText(row.time));
+        out.line(prefix + utf8(row.path));
+        out.line(indent + "Track Time:" + utf8(row.time));
     }
     out.line(" ");
 }
@@ -52,14 +63,14 @@ QString inventoryHeaderText(const QDateTime& madeAt) {
 }
 
 QByteArray inventoryText(const PlaylistTable& playlist, const QDateTime& madeAt) {
-    const QByteArray header = inventoryHeaderText(madeAt).toLatin1();
+    const QByteArray header = utf8(inventoryHeaderText(madeAt));
     const QByteArray rule = "     +" + QByteArray(header.size(), '-') + '+';
 
     long long seconds = 0;
     for (const PlaylistRow& row : playlist.rows())
         seconds += songSeconds(row.time);
-    const QByteArray summary = numberText(playlist.count()).toLatin1() + " files, Time " +
-                               totalTimeText(seconds).toLatin1();
+    const QByteArray summary =
+        utf8(numberText(playlist.count())) + " files, Time " + utf8(totalTimeText(seconds));
 
     ListingWriter out;
     out.line(" ");

@@ -17,8 +17,8 @@ QString inventoryHeaderText(const QDateTime& madeAt);
 // The printable inventory listing of the playlist as it stands: a boxed
 // head with the time it was made, the song count and total time, then one
 // entry per row (a five-line entry for a song with an artist, a three-line
-// one with its path otherwise). Every line ends with CR LF; tag texts are
-// Latin-1, paths keep the file system's bytes.
+// one with its path otherwise). Every line ends with CR LF; the whole text
+// is UTF-8.
 QByteArray inventoryText(const PlaylistTable& playlist, const QDateTime& madeAt);
 
 // Writes the listing to an open device; false when not every byte went out.

@@ -1,5 +1,7 @@
 #include "mp3/Id3v1Tag.h"
 
+#include "mp3/TagText.h"
+
 namespace tm2 {
 
 namespace {
@@ -16,7 +18,10 @@ QString cutField(QByteArrayView field) {
     qsizetype kept = field.size();
     while (kept > 1 && field[kept - 1] == ' ')
         --kept;
-    return QString::fromLatin1(field.first(kept));
+    QByteArrayView text = field.first(kept);
+    if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
+        text.truncate(nul);
+    return tagTextFromBytes(text);
 }
 
 std::optional<Id3v1Tag> parseId3v1Tag(const SongFileBytes& bytes) {

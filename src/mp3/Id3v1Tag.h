@@ -9,8 +9,8 @@
 
 namespace tm2 {
 
-// The 128-byte tag block at the end of a song file, its texts cut of
-// trailing blanks. NULs are kept here; a table cuts them when it stores a text.
+// The 128-byte tag block at the end of a song file, its texts cut as
+// cutField says.
 struct Id3v1Tag {
     QString title;
     QString artist;
@@ -20,9 +20,11 @@ struct Id3v1Tag {
     int genre = 0; // 0..255
 };
 
-// Cuts trailing blanks of a fixed-width field (bytes as Latin-1). Only
-// blanks count; a field whose characters 2..W are all blanks keeps its first
-// character.
+// The text of a fixed-width field (bytes as Windows-1252, see TagText.h):
+// trailing blanks are cut first, where only blanks count, and a field whose
+// characters 2..W are all blanks keeps its first character; then the text
+// ends at its first NUL, as a table would store it. Taggers pad with NULs,
+// so every consumer sees the padded field's whole text and nothing after it.
 QString cutField(QByteArrayView field);
 
 // The tag of a file whose block starts with "TAG" exactly; none otherwise.

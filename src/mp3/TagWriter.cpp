@@ -2,15 +2,18 @@
 
 #include "core/Host.h"
 #include "core/UniqueFd.h"
+#include "mp3/TagText.h"
 
 #include <QFile>
 
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <span>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tm2 {
 
@@ -45,15 +48,14 @@ QString wipeFailedMessage() {
     return QStringLiteral("Tag erasure could not be completed successfully.") + likelyCauses();
 }
 
-QByteArray field(const QString& text, int width) {
-    QByteArray bytes;
-    bytes.reserve(width);
-    for (const char32_t character : text.toUcs4()) {
-        if (bytes.size() == width)
-            break;
-        bytes.append(character <= 0xFF ? static_cast<char>(character) : '?');
+// The text's bytes, cut to the field's width or filled up with blanks; none
+// when a character has no byte in the code page.
+std::optional<QByteArray> field(const QString& text, int width) {
+    std::optional<QByteArray> bytes = tagTextToBytes(text);
+    if (bytes) {
+        bytes->truncate(width);
+        bytes->append(width - bytes->size(), Blank);
     }
-    bytes.append(width - bytes.size(), Blank);
     return bytes;
 }
 
@@ -95,7 +97,7 @@ public:
     // or the file size limit runs out), the bytes that stood there before,
     // `previous`, are put back over that part: a tag block is never left
     // half new, half old. Bytes written past the old end have nothing to be
-    // put back and stay.
+    // put back; the caller cuts them off with truncate().
     bool writeWhole(qint64 offset, QByteArrayView bytes, QByteArrayView previous) const {
         ssize_t written;
         do {
@@ -112,26 +114,48 @@ public:
         return false;
     }
 
+    // Cuts the file back to `length` bytes; nothing more can be done when
+    // this fails too.
+    void truncate(qint64 length) const {
+        int result;
+        do {
+            result = ::ftruncate(fd_.get(), static_cast<off_t>(length));
+        } while (result != 0 && errno == EINTR);
+    }
+
 private:
     UniqueFd fd_;
 };
 
 } // namespace
 
-QByteArray tagBody(const TagTexts& texts, int genre) {
+std::optional<QByteArray> tagBody(const TagTexts& texts, int genre) {
     QByteArray body;
     body.reserve(BodySize);
-    body += field(texts.title, TextWidth);
-    body += field(texts.artist, TextWidth);
-    body += field(texts.album, TextWidth);
-    body += field(texts.year, YearWidth);
-    body += field(texts.comment, TextWidth);
+    const std::array<std::pair<const QString*, int>, 5> fields = {{{&texts.title, TextWidth},
+                                                                   {&texts.artist, TextWidth},
+                                                                   {&texts.album, TextWidth},
+                                                                   {&texts.year, YearWidth},
+                                                                   {&texts.comment, TextWidth}}};
+    for (const auto& [text, width] : fields) {
+        const std::optional<QByteArray> bytes = field(*text, width);
+        if (!bytes)
+            return std::nullopt;
+        body += *bytes;
+    }
     const bool chosen = genre >= 0 && genre < GenreChoiceCount;
     body += static_cast<char>(chosen ? genre : 0);
     return body;
 }
 
 void WriteTag(const QString& path, const TagTexts& texts, int genre, Host& host) {
+    // A text the code page cannot hold is not written in part, nor with
+    // stand-ins: the file is left as it is.
+    const std::optional<QByteArray> body = tagBody(texts, genre);
+    if (!body) {
+        host.showMessage(notTaggedMessage(), QStringLiteral("Yikes"));
+        return;
+    }
     SongFileForWriting file(path);
     const auto tail = file.readTail();
     if (!tail) {
@@ -139,11 +163,16 @@ void WriteTag(const QString& path, const TagTexts& texts, int genre, Host& host)
         host.showMessage(notTaggedMessage(), QStringLiteral("Yikes"));
         return;
     }
-    const QByteArray body = tagBody(texts, genre);
-    const bool written =
-        isMarker(tail->marker())
-            ? file.writeWhole(tail->length - BodySize, body, tail->block().sliced(3))
-            : file.writeWhole(tail->length, QByteArrayLiteral("TAG") + body, {});
+    bool written = false;
+    if (isMarker(tail->marker())) {
+        written = file.writeWhole(tail->length - BodySize, *body, tail->block().sliced(3));
+    } else {
+        written = file.writeWhole(tail->length, QByteArrayLiteral("TAG") + *body, {});
+        // The audio ends where the append began: the song goes back to that
+        // length rather than keep part of a block.
+        if (!written)
+            file.truncate(tail->length);
+    }
     // The message box waits for the user: the file is closed first.
     file.close();
     if (!written)

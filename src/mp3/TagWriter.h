@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace tm2 {
 
 class Host;
@@ -16,15 +18,17 @@ struct TagTexts {
     QString comment{};
 };
 
-// The 125 bytes of a tag block after its "TAG" marker: each text cut to its
-// field's width or filled up with blanks, one Latin-1 byte a character ("?"
-// for a character Latin-1 has no code for), then the genre byte. `genre` is
-// a position in GenreChoices (0..43); -1, nothing chosen, is written as 0.
-QByteArray tagBody(const TagTexts& texts, int genre);
+// The 125 bytes of a tag block after its "TAG" marker: each text composed
+// and encoded as Windows-1252 (TagText.h), cut to its field's width or
+// filled up with blanks, then the genre byte. `genre` is a position in
+// GenreChoices (0..43); -1, nothing chosen, is written as 0. None when a
+// text holds a character the code page has no byte for.
+std::optional<QByteArray> tagBody(const TagTexts& texts, int genre);
 
 // Rewrites the song's tag block after its marker, or appends a new block
-// when the file has none. Failures are reported through the host's message
-// box. No file stays open.
+// when the file has none; an append that fails leaves the file at its old
+// length. Failures, and texts the code page cannot hold, are reported
+// through the host's message box. No file stays open.
 void WriteTag(const QString& path, const TagTexts& texts, int genre, Host& host);
 
 // Blanks the song's tag block from its marker on, so that it reads as

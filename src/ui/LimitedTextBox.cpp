@@ -1,41 +1,68 @@
 #include "ui/LimitedTextBox.h"
 
+#include "mp3/TagText.h"
+
 #include <QApplication>
 #include <QKeyEvent>
-
-#include <algorithm>
+#include <QValidator>
 
 namespace tm2 {
 
 namespace {
 
-// Characters, not UTF-16 units: a character outside the basic plane counts once.
-qsizetype characterCount(const QString& text) {
-    return text.size() -
-           std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
+QString composed(const QString& text) {
+    return text.normalized(QString::NormalizationForm_C);
 }
 
-// The UTF-16 length of the first `count` characters of `text`.
-qsizetype lengthOfFirst(const QString& text, qsizetype count) {
-    qsizetype at = 0;
-    for (qsizetype taken = 0; taken < count && at < text.size(); ++taken)
-        at += (text.at(at).isHighSurrogate() && at + 1 < text.size()) ? 2 : 1;
-    return at;
+// The text without the characters the code page has no byte for. What is
+// left is all in the basic plane: one UTF-16 unit a character.
+QString holdablePart(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (tagTextCanHold(QStringView(&c, 1)))
+            kept.append(c);
+    }
+    return kept;
 }
+
+// Judges every change the user makes. A change the line edit finds Invalid
+// is undone whole, so a paste with one character the code page cannot hold
+// brings in nothing. Text the program sets is judged too but never undone;
+// the box cleans that up itself.
+class TagTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override {
+        const QString text = composed(input);
+        if (!tagTextCanHold(text))
+            return Invalid;
+        if (text != input) {
+            position = int(composed(input.left(position)).size());
+            input = text;
+        }
+        return Acceptable;
+    }
+};
 
 } // namespace
 
 LimitedTextBox::LimitedTextBox(int limit, QWidget* parent) : QLineEdit(parent), limit_(limit) {
-    connect(this, &QLineEdit::textChanged, this, &LimitedTextBox::cutToLimit);
+    setValidator(new TagTextValidator(this));
+    connect(this, &QLineEdit::textChanged, this, &LimitedTextBox::keepToTheRules);
 }
 
 void LimitedTextBox::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     // Shortcuts such as Ctrl+V type nothing themselves; what they paste is
-    // cut afterwards like any other change.
+    // judged afterwards like any other change.
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     const bool typesCharacter = !shortcut && !typed.isEmpty() && typed.front().isPrint();
-    if (typesCharacter && characterCount(text()) >= limit_) {
+    // A combining accent alone has no byte but may compose with the
+    // character before it; the validator decides on those.
+    const bool noByte = typesCharacter && !typed.front().isMark() && !tagTextCanHold(typed);
+    if (typesCharacter && (noByte || text().size() >= limit_)) {
         QApplication::beep();
         event->accept();
         return;
@@ -43,13 +70,14 @@ void LimitedTextBox::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void LimitedTextBox::cutToLimit() {
+void LimitedTextBox::keepToTheRules() {
     const QString current = text();
-    if (characterCount(current) <= limit_)
+    QString kept = holdablePart(composed(current));
+    kept.truncate(limit_);
+    if (kept == current)
         return;
-    const qsizetype kept = lengthOfFirst(current, limit_);
-    const int cursor = qMin(cursorPosition(), int(kept));
-    setText(current.left(kept));
+    const int cursor = qMin(cursorPosition(), int(kept.size()));
+    setText(kept);
     setCursorPosition(cursor);
 }
 

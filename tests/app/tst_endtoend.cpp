@@ -13,17 +13,23 @@ using namespace tm2::test;
 
 namespace {
 
-// True once the process catches SIGTERM, so that a SIGTERM closes it the
-// ordinary way instead of killing it.
-bool catchesTerm(qint64 pid) {
+// Whether `signal` is in the process's signal set named `field` ("SigCgt:"
+// caught, "SigIgn:" ignored).
+bool inSignalSet(qint64 pid, QByteArrayView field, int signal) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return false;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+        if (line.startsWith(field))
+            return (line.mid(field.size()).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
     }
     return false;
+}
+
+// True once the process catches SIGTERM, so that a SIGTERM closes it the
+// ordinary way instead of killing it.
+bool catchesTerm(qint64 pid) {
+    return inSignalSet(pid, "SigCgt:", SIGTERM);
 }
 
 QByteArray settingsText(const QString& folder, const QStringList& songs) {
@@ -75,6 +81,27 @@ private Q_SLOTS:
         // Songs too short, too small or gone are dropped; duplicates stay.
         const QByteArray expected = settingsText(dir.path(), {tagged, untagged, tagged});
         QCOMPARE(readFile(dir.filePath(QStringLiteral("tumblemix2.ini"))), expected);
+    }
+
+    // A write past the file size limit fails instead of ending the program.
+    void ignoresTheFileSizeSignal() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(QStringLiteral("tumblemix2.ini")), settingsText(dir.path(), {}));
+        QProcess program;
+        program.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        // An ignored signal is inherited: start the program with the default.
+        program.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_DFL); });
+        program.start(QStringLiteral(TM2_EXECUTABLE), {});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(program.processId()), 30000);
+        const bool ignored = inSignalSet(program.processId(), "SigIgn:", SIGXFSZ);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(30000));
+        QVERIFY(ignored);
     }
 };
 

@@ -135,21 +135,24 @@ private Q_SLOTS:
 
         PlaylistRow blankArtist = tagged(u"Nobody"_s, u" 01:00"_s);
         blankArtist.artist = u" "_s;
-        PlaylistRow latin = tagged(u"Caf\u00e9"_s, u" 01:00"_s);
+        PlaylistRow latin = tagged(u"Caf\u00e9"_s, u" 01:00"_s, u"\u201cHi\u201d \u2013 5\u20ac"_s);
         latin.path = u"/m/\u00fc.mp3"_s;
-        PlaylistRow untaggedLatin = untagged(u"/m/\u00fc \u266b.mp3"_s, u" 01:00"_s);
-        QTest::newRow("blank artist lists the path; tag text Latin-1, paths as on disk")
+        latin.artist = u"Bj\u00f6rk"_s;
+        // A file name byte that is not UTF-8 arrives as a lone surrogate.
+        PlaylistRow untaggedLatin =
+            untagged(u"/m/\u00fc \u266b \U0001F3B5 "_s + QChar(0xDCE9) + u".mp3"_s, u" 01:00"_s);
+        QTest::newRow("blank artist lists the path; tag texts and paths all UTF-8")
             << QList<PlaylistRow>{blankArtist, latin, untaggedLatin}
             << Head + "                             3 files, Time 00:03:00\r\n" + TwoBlankLines +
                    " 1.  /music/Nobody.mp3\r\n"
                    "     Track Time: 01:00\r\n"
                    " \r\n"
-                   " 2.  \"Caf\xe9\" by Ann\r\n"
+                   " 2.  \"Caf\xc3\xa9\" by Bj\xc3\xb6rk\r\n"
                    "     From: One\r\n"
                    "     (c) 1999, Rock, Track Time: 01:00\r\n"
-                   "     [Nice]\r\n"
+                   "     [\xe2\x80\x9cHi\xe2\x80\x9d \xe2\x80\x93 5\xe2\x82\xac]\r\n"
                    " \r\n"
-                   " 3.  /m/\xc3\xbc \xe2\x99\xab.mp3\r\n"
+                   " 3.  /m/\xc3\xbc \xe2\x99\xab \xf0\x9f\x8e\xb5 \xef\xbf\xbd.mp3\r\n"
                    "     Track Time: 01:00\r\n"
                    " \r\n";
     }

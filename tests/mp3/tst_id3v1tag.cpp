@@ -19,34 +19,35 @@ private:
 private Q_SLOTS:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
-    void cutsTrailingBlanksOnly_data() {
+    void cutsTrailingBlanksThenAtTheFirstNul_data() {
         QTest::addColumn<QByteArray>("field");
         QTest::addColumn<QString>("text");
 
         const QByteArray blanks25(25, ' ');
         const QByteArray nuls25(25, '\0');
-        QTest::newRow("letters then blanks") << QByteArray("Hello" + blanks25) << u"Hello"_s;
-        QTest::newRow("letters then NULs keep the NULs")
-            << QByteArray("Hello" + nuls25) << QString::fromLatin1("Hello" + nuls25);
+        QTest::newRow("letters then blanks") << "Hello" + blanks25 << u"Hello"_s;
+        QTest::newRow("letters then NULs") << "Hello" + nuls25 << u"Hello"_s;
         QTest::newRow("all blanks keep one blank") << QByteArray(30, ' ') << u" "_s;
-        QTest::newRow("all NULs are kept whole")
-            << QByteArray(30, '\0') << QString(30, QChar(u'\0'));
-        QTest::newRow("NUL then blanks keeps the NUL")
-            << QByteArray('\0' + QByteArray(29, ' ')) << QString(1, QChar(u'\0'));
-        QTest::newRow("one letter then blanks") << QByteArray("A" + QByteArray(29, ' ')) << u"A"_s;
-        QTest::newRow("leading and inner blanks stay")
-            << QByteArray("  a b" + blanks25) << u"  a b"_s;
+        QTest::newRow("all NULs are empty") << QByteArray(30, '\0') << QString();
+        QTest::newRow("NUL then blanks is empty") << '\0' + QByteArray(29, ' ') << QString();
+        QTest::newRow("text after an inner NUL is dropped")
+            << QByteArray("AB\0CD", 5) + blanks25 << u"AB"_s;
+        // Blanks count only at the end of the whole field: before a NUL they stay.
+        QTest::newRow("blanks before a trailing NUL stay")
+            << "ab  " + QByteArray(1, '\0') << u"ab  "_s;
+        QTest::newRow("one letter then blanks") << "A" + QByteArray(29, ' ') << u"A"_s;
+        QTest::newRow("leading and inner blanks stay") << "  a b" + blanks25 << u"  a b"_s;
         QTest::newRow("blank before last letter")
             << QByteArray(29, ' ') + 'z' << QString(29, u' ') + u'z';
-        QTest::newRow("trailing NUL after blanks ends the text")
-            << QByteArray("ab  " + QByteArray(1, '\0')) << QString::fromLatin1("ab  \0", 5);
         QTest::newRow("Latin-1 bytes one char each")
-            << QByteArray("Caf\xE9\xFF  ") << QString::fromLatin1("Caf\xE9\xFF");
+            << QByteArray("Caf\xE9\xFF  ") << u"Caf\u00e9\u00ff"_s;
+        QTest::newRow("bytes 0x80-0x9F as Windows-1252")
+            << QByteArray("\x93Hi\x94 \x96 5\x80\x85") << u"\u201cHi\u201d \u2013 5\u20ac\u2026"_s;
         QTest::newRow("four-digit year") << QByteArray("1999") << u"1999"_s;
         QTest::newRow("two-digit year") << QByteArray("99  ") << u"99"_s;
         QTest::newRow("blank year") << QByteArray("    ") << u" "_s;
     }
-    void cutsTrailingBlanksOnly() {
+    void cutsTrailingBlanksThenAtTheFirstNul() {
         QFETCH(QByteArray, field);
         QFETCH(QString, text);
         QCOMPARE(cutField(field), text);
@@ -79,19 +80,21 @@ private Q_SLOTS:
         QCOMPARE(tag->genre, 200);
     }
 
-    void nulPaddedFieldsKeepTheirNuls() {
+    // What most taggers write: every field padded with NULs.
+    void nulPaddedFieldsEndAtTheirFirstNul() {
         TagFields fields;
         fields.title = "Hello";
+        fields.artist = "Bob";
         fields.pad = '\0';
         const QString path =
             writeSong(dir.path(), u"nuls.mp3"_s, songBytes(500, 144, 0xFB, fields));
 
         const std::optional<Id3v1Tag> tag = parseId3v1Tag(readSongFile(path));
         QVERIFY(tag);
-        QCOMPARE(tag->title.size(), 30);
-        QVERIFY(tag->title.startsWith(u"Hello\0"_s));
-        QCOMPARE(tag->artist, QString(30, QChar(u'\0')));
-        QCOMPARE(tag->year, QString(4, QChar(u'\0')));
+        QCOMPARE(tag->title, u"Hello"_s);
+        QCOMPARE(tag->artist, u"Bob"_s);
+        QCOMPARE(tag->album, QString());
+        QCOMPARE(tag->year, QString());
     }
 
     void findsTheMarker_data() {

@@ -86,16 +86,23 @@ private Q_SLOTS:
             << 2
             << body(TagFields{QByteArray(30, 'a'), QByteArray(30, 'b'), QByteArray(30, 'c'), "1999",
                               QByteArray(30, 'd'), 2});
-        QTest::newRow("Latin-1 one byte, others a question mark each")
-            << TagTexts{.title = u"Caf\u00e9 \u00ff\u20ac\U0001F3B5."_s} << 0
-            << body(TagFields{.title = "Caf\xE9 \xFF??."});
+        QTest::newRow("Windows-1252 one byte a character")
+            << TagTexts{.title = u"\u201cCaf\u00e9\u201d \u2013 5\u20ac \u00ff"_s,
+                        .comment = u"\u0160\u2122\u0081"_s}
+            << 0
+            << body(TagFields{.title = "\x93"
+                                       "Caf\xE9\x94 \x96 5\x80 \xFF",
+                              .comment = "\x8A\x99\x81"});
+        QTest::newRow("decomposed accents composed, then cut to the width")
+            << TagTexts{.artist = QString(31, u'e').replace(u"e"_s, u"e\u0301"_s)} << 0
+            << body(TagFields{.artist = QByteArray(30, '\xE9')});
     }
     void writesTheFieldBytes() {
         QFETCH(TagTexts, texts);
         QFETCH(int, genre);
         QFETCH(QByteArray, body);
         QCOMPARE(body.size(), 125);
-        QCOMPARE(tagBody(texts, genre), body);
+        QCOMPARE(tagBody(texts, genre).value_or("<none>"), body);
 
         // The same bytes land in a file, and read back as the texts.
         const QString path = song(audio(1000));
@@ -250,13 +257,13 @@ private Q_SLOTS:
         QCOMPARE(host_.messages, QStringList{message});
     }
 
-    // An append has no earlier bytes to put back: what was written stays.
-    void failedAppendIsReported_data() {
+    // An append that runs out of room leaves the song as long as it was.
+    void failedAppendLeavesTheOldLength_data() {
         QTest::addColumn<qint64>("room");
         QTest::newRow("no room at all") << qint64(0);
         QTest::newRow("room for part of the block") << qint64(50);
     }
-    void failedAppendIsReported() {
+    void failedAppendLeavesTheOldLength() {
         QFETCH(qint64, room);
         const QByteArray before = audio(1000);
         const QString path = song(before);
@@ -264,8 +271,30 @@ private Q_SLOTS:
             const FileSizeLimit limit(before.size() + room);
             WriteTag(path, NewTexts, 8, host_);
         }
-        QCOMPARE(readFile(path), before + tagBlock(NewFields).first(room));
+        QCOMPARE(readFile(path), before);
         QCOMPARE(host_.messages, QStringList{Message2});
+    }
+
+    // Nothing is written in place of a character the code page has no
+    // byte for: the song keeps its tag, or stays untagged.
+    void textsWithoutBytesAreNotWritten_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<TagTexts>("texts");
+        TagTexts czech = NewTexts;
+        czech.artist = u"Dvo\u0159\u00e1k"_s;
+        TagTexts emoji = NewTexts;
+        emoji.comment = u"\U0001F3B5"_s;
+        QTest::newRow("tagged, a letter without a byte") << tagged(1000) << czech;
+        QTest::newRow("untagged, a character beyond 16 bits") << audio(1000) << emoji;
+    }
+    void textsWithoutBytesAreNotWritten() {
+        QFETCH(QByteArray, before);
+        QFETCH(TagTexts, texts);
+        QVERIFY(!tagBody(texts, 8));
+        const QString path = song(before);
+        WriteTag(path, texts, 8, host_);
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(host_.messages, QStringList{Message1});
     }
 };
 

@@ -37,7 +37,7 @@ private:
     QTemporaryDir dir;
     QString alpha;  // tagged, 5 seconds at 128 kbit/s
     QString plain;  // untagged, 10 seconds
-    QString padded; // tagged, title padded with NULs
+    QString padded; // tagged, fields padded with NULs
 
 private Q_SLOTS:
     void initTestCase() {
@@ -108,10 +108,13 @@ private Q_SLOTS:
         QCOMPARE(b.comment, u" "_s);
         QCOMPARE(b.line, u" 2. "_s + plain + u" [Unknown] ( 00:10 )"_s);
 
+        // Every field of a NUL-padded tag shows whole, as for a blank-padded one.
         const PlaylistRow& c = state.playlist.at(2);
         QCOMPARE(c.title, u"Hello"_s);
+        QCOMPARE(c.artist, u"Bob"_s);
+        QCOMPARE(c.album, u"Second"_s);
         QCOMPARE(c.comment, QString());
-        QCOMPARE(c.line, u" 3. Hello"_s);
+        QCOMPARE(c.line, u" 3. Hello -by- Bob -from- Second [1999] [Rock] ( 00:05 )"_s);
 
         QCOMPARE(state.playlistList.selected, std::vector<bool>(3, false));
         QCOMPARE(state.playlistList.currentIndex, -1);

@@ -76,10 +76,16 @@ private Q_SLOTS:
                            u"Playlist"_s,           u"Playlist"_s, u"Playlist"_s,
                            u"Playlist"_s,           u"-1"_s,       u"Playlist"_s};
         const TagFields nulTitle{"Hello", "Bob", "Second", "1999", "", 255, '\0'};
-        QTest::newRow("NUL-padded title cuts the line")
-            << u"n.mp3"_s << song(nulTitle)
-            << QStringList{u"\"Hello"_s, u"Hello"_s, u"Hello"_s, u"Bob"_s,   u"Second"_s,
-                           u"1999"_s,    QString(),  u"255"_s,   u" 00:05"_s};
+        QTest::newRow("NUL-padded fields show whole") << u"n.mp3"_s << song(nulTitle)
+                                                      << QStringList{u"\"Hello\" by Bob"_s,
+                                                                     u"Hello"_s,
+                                                                     u"Hello"_s,
+                                                                     u"Bob"_s,
+                                                                     u"Second"_s,
+                                                                     u"1999"_s,
+                                                                     QString(),
+                                                                     u"255"_s,
+                                                                     u" 00:05"_s};
         TagFields nulArtist = alpha;
         nulArtist.artist = QByteArray("Ann") + QByteArray(27, '\0');
         QTest::newRow("NUL-padded artist ends the line after it")

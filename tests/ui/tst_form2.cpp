@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -307,8 +308,16 @@ private Q_SLOTS:
             << u"Text4"_s << u"19"_s << 1 << u"ABCD"_s << u"1ABC"_s;
         QTest::newRow("onto a title of 28")
             << u"Text1"_s << QString(28, u't') << 28 << u"12345"_s << QString(28, u't') + u"12"_s;
-        QTest::newRow("a character beyond 16 bits counts once")
-            << u"Text4"_s << QString() << 0 << u"\U0001F3B5abcd"_s << u"\U0001F3B5abc"_s;
+        QTest::newRow("decomposed accents are composed, then counted")
+            << u"Text4"_s << QString() << 0 << u"e\u0301e\u0301e\u0301e\u0301e"_s
+            << u"\u00e9\u00e9\u00e9\u00e9"_s;
+        QTest::newRow("Windows-1252 characters are taken")
+            << u"Text1"_s << u"ab"_s << 1 << u"\u201cHi\u201d \u2013 5\u20ac"_s
+            << u"a\u201cHi\u201d \u2013 5\u20acb"_s;
+        QTest::newRow("one character without a byte refuses the whole paste")
+            << u"Text2"_s << u"Ann"_s << 3 << u" Dvo\u0159\u00e1k"_s << u"Ann"_s;
+        QTest::newRow("a character beyond 16 bits refuses the whole paste")
+            << u"Text4"_s << u"19"_s << 2 << u"\U0001F3B5ab"_s << u"19"_s;
     }
     void pastingIsCut() {
         QFETCH(QString, box);
@@ -327,6 +336,47 @@ private Q_SLOTS:
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(edit->text(), after);
+    }
+
+    // A typed character the tag code page has no byte for is refused like
+    // one past the limit; one it has a byte for is taken.
+    void typingOnlyCodePageCharacters_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("c with caron") << u"\u010d"_s << u"ab"_s;
+        QTest::newRow("Greek omega") << u"\u03a9"_s << u"ab"_s;
+        QTest::newRow("euro sign") << u"\u20ac"_s << u"ab\u20ac"_s;
+        QTest::newRow("e acute") << u"\u00e9"_s << u"ab\u00e9"_s;
+        QTest::newRow("a combining acute that composes") << u"\u0301"_s << u"a\u00e1"_s;
+    }
+    void typingOnlyCodePageCharacters() {
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        Harness h;
+        h.open();
+        auto* edit = control<QLineEdit>(&h.dialog, "Text1");
+        edit->setFocus();
+        QTest::keyClicks(edit, typed.front().isMark() ? u"aa"_s : u"ab"_s);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+        QCOMPARE(edit->text(), after);
+    }
+
+    // Texts put in by the opening steps lose what the code page cannot hold,
+    // so what the boxes show is what "Okay" writes.
+    void openingDropsCharactersWithoutAByte() {
+        Harness h;
+        TagEditorContents contents;
+        contents.path = path(u"x.mp3"_s);
+        contents.texts = {u"Dvo\u0159a\u0301k \u266b"_s, u"\u201cAnn\u201d"_s, u"One"_s, u"19__"_s,
+                          u"\U0001F3B5 x"_s};
+        h.dialog.fill(contents);
+        const EditorView shown = viewOf(&h.dialog);
+        QCOMPARE(
+            (QStringList{shown.title, shown.artist, shown.album, shown.year, shown.comment}),
+            (QStringList{u"Dvo\u00e1k "_s, u"\u201cAnn\u201d"_s, u"One"_s, u"19__"_s, u" x"_s}));
     }
 
     void folderOpeningRefusals_data() {
