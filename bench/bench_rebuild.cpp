@@ -9,7 +9,7 @@
 #include "Timing.h"
 #include "core/Host.h"
 #include "playlist/Rebuild.h"
-#include "ui/Form1.h"
+#include "ui/forms/Form1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

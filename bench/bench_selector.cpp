@@ -11,8 +11,8 @@
 #include "core/Host.h"
 #include "selector/FolderListing.h"
 #include "selector/RecursiveGet.h"
-#include "ui/FolderTree.h"
-#include "ui/Form1.h"
+#include "ui/forms/Form1.h"
+#include "ui/widgets/FolderTree.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "Timing.h"
 #include "core/Host.h"
 #include "playlist/ColumnSort.h"
-#include "ui/Form1.h"
+#include "ui/forms/Form1.h"
 
 #include <QApplication>
 #include <QCollator>

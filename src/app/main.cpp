@@ -1,8 +1,8 @@
 #include "platform/FreedesktopTrash.h"
 #include "platform/TerminationRequests.h"
-#include "ui/AppLook.h"
-#include "ui/Form1.h"
-#include "ui/Form7.h"
+#include "ui/forms/Form1.h"
+#include "ui/forms/Form7.h"
+#include "ui/look/Look.h"
 
 #include <QApplication>
 

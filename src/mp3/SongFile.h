@@ -11,11 +11,11 @@ namespace tm2 {
 // POSIX calls (one open, fstat, two preads, close): the length, the two
 // header bytes and, for files longer than 129 bytes, the last 128 bytes.
 struct SongFileBytes {
-    bool readable = false;     // false: could not be opened or read; treated as empty
-    qint64 length = 0;         // whole file length in bytes (0 when unreadable)
+    bool readable = false;        // false: could not be opened or read; treated as empty
+    qint64 length = 0;            // whole file length in bytes (0 when unreadable)
     std::uint8_t versionByte = 0; // byte 2 (offset 1); 0 when the file is shorter
     std::uint8_t bitrateByte = 0; // byte 3 (offset 2); 0 when the file is shorter
-    bool hasTagBlock = false;  // length > 129 and the last 128 bytes were read
+    bool hasTagBlock = false;     // length > 129 and the last 128 bytes were read
     std::array<std::uint8_t, 128> tagBlock{};
 };
 

@@ -225,7 +225,6 @@ private Q_SLOTS:
         state.folderList.currentIndex = 2;
         QCOMPARE(basicStatsText(state), u" 1 song selected. Total Time : 00:03:07"_s);
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestStatistics)

@@ -1,4 +1,4 @@
-#include "ui/CheckValue.h"
+#include "ui/widgets/CheckValue.h"
 
 #include <QCheckBox>
 #include <QTest>

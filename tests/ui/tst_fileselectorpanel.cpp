@@ -1,7 +1,7 @@
-#include "ui/DriveList.h"
-#include "ui/FileSelectorPanel.h"
-#include "ui/FolderTree.h"
-#include "ui/Twips.h"
+#include "ui/look/Twips.h"
+#include "ui/widgets/DriveList.h"
+#include "ui/widgets/FileSelectorPanel.h"
+#include "ui/widgets/FolderTree.h"
 
 #include <QTest>
 

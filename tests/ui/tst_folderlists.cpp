@@ -1,5 +1,5 @@
-#include "ui/FileList.h"
-#include "ui/FolderTree.h"
+#include "ui/widgets/FileList.h"
+#include "ui/widgets/FolderTree.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "DialogDriving.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
-#include "ui/Form1.h"
-#include "ui/Form3.h"
-#include "ui/Form4.h"
-#include "ui/Twips.h"
+#include "ui/forms/Form1.h"
+#include "ui/forms/Form3.h"
+#include "ui/forms/Form4.h"
+#include "ui/look/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 #include "platform/FreedesktopTrash.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
-#include "ui/FolderTree.h"
-#include "ui/Form1.h"
+#include "ui/forms/Form1.h"
+#include "ui/widgets/FolderTree.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 
 #include "mp3/Genres.h"
 #include "support/Fixtures.h"
-#include "ui/FolderTree.h"
-#include "ui/Form1.h"
-#include "ui/Form2.h"
-#include "ui/SongListView.h"
-#include "ui/TagEditorOpening.h"
-#include "ui/Twips.h"
+#include "ui/forms/Form1.h"
+#include "ui/forms/Form2.h"
+#include "ui/forms/TagEditorOpening.h"
+#include "ui/look/Twips.h"
+#include "ui/widgets/FolderTree.h"
+#include "ui/widgets/SongListView.h"
 
 #include <QApplication>
 #include <QClipboard>

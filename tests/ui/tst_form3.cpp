@@ -1,8 +1,8 @@
 #include "DialogDriving.h"
 
 #include "core/Settings.h"
-#include "ui/CheckValue.h"
-#include "ui/Form3.h"
+#include "ui/forms/Form3.h"
+#include "ui/widgets/CheckValue.h"
 
 #include <QLabel>
 #include <QPushButton>

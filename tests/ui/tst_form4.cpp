@@ -1,11 +1,11 @@
 #include "DialogDriving.h"
 
 #include "core/Settings.h"
-#include "ui/CheckValue.h"
-#include "ui/DriveList.h"
-#include "ui/FileList.h"
-#include "ui/FolderTree.h"
-#include "ui/Form4.h"
+#include "ui/forms/Form4.h"
+#include "ui/widgets/CheckValue.h"
+#include "ui/widgets/DriveList.h"
+#include "ui/widgets/FileList.h"
+#include "ui/widgets/FolderTree.h"
 
 #include <QDir>
 #include <QFile>

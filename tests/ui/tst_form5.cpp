@@ -3,12 +3,12 @@
 #include "files/Inventory.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
-#include "ui/DriveList.h"
-#include "ui/FileList.h"
-#include "ui/FolderTree.h"
-#include "ui/Form1.h"
-#include "ui/Form5.h"
-#include "ui/Twips.h"
+#include "ui/forms/Form1.h"
+#include "ui/forms/Form5.h"
+#include "ui/look/Twips.h"
+#include "ui/widgets/DriveList.h"
+#include "ui/widgets/FileList.h"
+#include "ui/widgets/FolderTree.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "ui/Form7.h"
-#include "ui/Twips.h"
+#include "ui/forms/Form7.h"
+#include "ui/look/Twips.h"
 
 #include <QLabel>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "ui/GatherHold.h"
+#include "ui/forms/GatherHold.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "DialogDriving.h"
 
-#include "ui/Form1.h"
+#include "ui/forms/Form1.h"
 
 #include <QMessageBox>
 #include <QPointer>

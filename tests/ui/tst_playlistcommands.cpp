@@ -1,7 +1,7 @@
 #include "DialogDriving.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
-#include "ui/Form1.h"
+#include "ui/forms/Form1.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,459 @@
+#include "ui/forms/Form1.h"
+
+#include "core/SettingsFile.h"
+#include "core/SettingsKeys.h"
+#include "core/StartupShutdown.h"
+#include "playlist/Numbering.h"
+#include "playlist/Rebuild.h"
+#include "playlist/Statistics.h"
+#include "ui/forms/FileController.h"
+#include "ui/forms/Form3.h"
+#include "ui/forms/Form4.h"
+#include "ui/forms/PlaylistController.h"
+#include "ui/forms/SelectorController.h"
+#include "ui/forms/SongLists.h"
+#include "ui/forms/TagController.h"
+#include "ui/forms/WindowOrder.h"
+#include "ui/look/Look.h"
+#include "ui/look/Twips.h"
+#include "ui/widgets/CheckValue.h"
+#include "ui/widgets/DriveList.h"
+#include "ui/widgets/FileList.h"
+#include "ui/widgets/FileSelectorPanel.h"
+#include "ui/widgets/FolderTree.h"
+#include "ui/widgets/HoverRules.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/SongListView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace tm2 {
+
+namespace {
+
+struct FlatButtonPlace {
+    Control command;
+    int label;
+    const char* caption;
+    int left;
+    int width;
+};
+
+constexpr int SelectorRowTop = 2280;
+constexpr FlatButtonPlace SelectorButtonRow[] = {
+    {Control::AddSelected, 2, ">>", 3600, 495},  {Control::InvertFolder, 3, "!", 4080, 375},
+    {Control::Special, 5, "Special", 4440, 855}, {Control::EditFolderTag, 7, "Edit Tag", 5280, 975},
+    {Control::Refresh, 8, "Refresh", 6240, 975}, {Control::Setup, 11, "Setup", 7200, 855},
+    {Control::Help, 10, "?", 8040, 255},
+};
+constexpr int SortRowTop = 240;
+constexpr FlatButtonPlace SortButtonRow[] = {
+    {Control::TitleSort, 12, "Title", 720, 1095},  {Control::ArtistSort, 13, "Artist", 1800, 1095},
+    {Control::AlbumSort, 14, "Album", 2880, 1095}, {Control::YearSort, 15, "Year", 3960, 1095},
+    {Control::GenreSort, 16, "Genre", 5040, 975},  {Control::TimeSort, 17, "Time", 6000, 1095},
+    {Control::Reverse, 29, "Reverse", 7080, 1215},
+};
+constexpr int PlaylistRowTop = 2760;
+constexpr FlatButtonPlace PlaylistButtonRow[] = {
+    {Control::RemoveSelected, 18, "<<", 120, 495},
+    {Control::InvertPlaylist, 19, "!", 600, 375},
+    {Control::Clear, 20, "Clear", 960, 615},
+    {Control::Options, 21, "Options", 1680, 855},
+    {Control::Save, 22, "Save", 2640, 615},
+    {Control::Single, 23, "Single", 3360, 855},
+    {Control::Play, 24, "Play", 4200, 735},
+    {Control::Tumblemix, 25, "Tumblemix", 4920, 1095},
+    {Control::EditPlaylistTag, 26, "Edit Tag", 6120, 855},
+    {Control::Up, 27, "Up", 7080, 495},
+    {Control::Down, 28, "Down", 7560, 735},
+};
+constexpr int FlatButtonHeight = 255;
+
+// Which buttons the pointer over a label shows and hides.
+struct HoverRule {
+    Control shows;
+    std::initializer_list<Control> hides;
+};
+using enum Control;
+const HoverRule SelectorAndSortRules[] = {
+    {AddSelected, {InvertFolder, Special}},
+    {InvertFolder, {AddSelected, Special}},
+    {Special, {AddSelected, InvertFolder, EditFolderTag}},
+    {EditFolderTag, {Special, Refresh, Setup, Help}},
+    {Refresh, {EditFolderTag, Setup, Help}},
+    {Setup, {EditFolderTag, Refresh, Help}},
+    {Help, {EditFolderTag, Refresh, Setup}},
+    {TitleSort, {ArtistSort, AlbumSort, YearSort, GenreSort, TimeSort}},
+    {ArtistSort, {TitleSort, AlbumSort, YearSort, GenreSort, TimeSort}},
+    {AlbumSort, {TitleSort, ArtistSort, YearSort, GenreSort, TimeSort}},
+    {YearSort, {TitleSort, ArtistSort, AlbumSort, GenreSort, TimeSort}},
+    {GenreSort, {TitleSort, ArtistSort, AlbumSort, YearSort, TimeSort}},
+    {TimeSort, {TitleSort, ArtistSort, AlbumSort, YearSort, GenreSort, Reverse}},
+    {Reverse, {AlbumSort, YearSort, GenreSort, TimeSort}},
+};
+
+QLabel* makeStatusLine(QWidget* parent, const QString& name, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Orvanel Tumblemix 2.00 - Beta 5"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(twipsSize(8415, 6555));
+    giveGreyBackground(this);
+
+    buildFileSelector();
+    buildPlaylistFrame();
+    buildFlatButtons();
+    wireHoverRules();
+    lists_ = std::make_unique<SongLists>(state_, List1, List2);
+    wireCommands();
+    Form1View& view = *this;
+    selectorCommands_ =
+        std::make_unique<SelectorController>(state_, *this, *lists_, buttons_, view);
+    fileCommands_ = std::make_unique<FileController>(state_, *this, buttons_, view);
+    playlistCommands_ = std::make_unique<PlaylistController>(state_, *this, *lists_, buttons_);
+    tagCommands_ = std::make_unique<TagController>(state_, *this, *lists_, buttons_, view);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &Form1::recordWindowPosition);
+
+    form3_ = new Form3(
+        state_.settings, [this] { RefreshList2(); }, [this] { SetTop(); }, this);
+
+    // Key preview: the window sees every key before the focused control.
+    qApp->installEventFilter(this);
+}
+
+Form1::~Form1() {
+    qApp->removeEventFilter(this);
+    // The lists go before the child widgets do; what those widgets report
+    // while they are taken down must not reach them.
+    for (QObject* source : std::initializer_list<QObject*>{List1, List2, Dir1, Drive1})
+        source->disconnect(this);
+}
+
+void Form1::buildFileSelector() {
+    Frame1 = makeGreyFrame(this, QStringLiteral("Frame1"), QStringLiteral("File Selector"), 0, 0,
+                           8415, 3015);
+
+    // The window lists the tree's folder itself (Dir1_Change) and fills the
+    // hidden file list and the drive box from that listing.
+    auto* selector = new FileSelectorPanel({.driveName = QStringLiteral("Drive1"),
+                                            .treeName = QStringLiteral("Dir1"),
+                                            .fileListName = QStringLiteral("File1"),
+                                            .drivePlace = QRect(120, 240, 3375, 315),
+                                            .treePlace = QRect(120, 600, 3375, 2280),
+                                            .fileListPlace = std::nullopt,
+                                            .filter = FileFilter(),
+                                            .followsTree = false,
+                                            .driveBoxReturns = false},
+                                           Frame1);
+    Drive1 = selector->driveList();
+    Dir1 = selector->folderTree();
+    File1 = selector->fileList();
+    connect(selector, &FileSelectorPanel::driveNotAvailable, this, [this] {
+        showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
+    });
+
+    List2 = new SongListView(Frame1);
+    List2->setObjectName(QStringLiteral("List2"));
+    placeInTwips(List2, 3600, 240, 4695, 2010);
+
+    Label9 = makeStatusLine(Frame1, QStringLiteral("Label9"), QStringLiteral("Ready..."));
+    placeInTwips(Label9, 3600, 2640, 4695, 255);
+}
+
+void Form1::buildPlaylistFrame() {
+    Frame2 = makeGreyFrame(this, QStringLiteral("Frame2"), QStringLiteral("Song Playlist"), 0, 3000,
+                           8415, 3495);
+
+    auto* sortBy = new QLabel(QStringLiteral("Sort by"), Frame2);
+    sortBy->setObjectName(QStringLiteral("Label1"));
+    placeInTwips(sortBy, 120, 240, 495, 255);
+
+    List1 = new SongListView(Frame2);
+    List1->setObjectName(QStringLiteral("List1"));
+    placeInTwips(List1, 120, 480, 8175, 2205);
+
+    Label4 =
+        makeStatusLine(Frame2, QStringLiteral("Label4"), QStringLiteral("No songs in playlist"));
+    Label4->setAlignment(Qt::AlignCenter);
+    placeInTwips(Label4, 120, 3120, 8175, 255);
+}
+
+void Form1::buildFlatButtons() {
+    auto addRow = [this](QWidget* frame, int top, const auto& row) {
+        for (const FlatButtonPlace& place : row) {
+            buttons_.add(place.command,
+                         FlatButton::create(frame, QString::fromLatin1(place.caption),
+                                            buttonName(place.command),
+                                            QStringLiteral("Label%1").arg(place.label), place.left,
+                                            top, place.width, FlatButtonHeight));
+        }
+    };
+    addRow(Frame1, SelectorRowTop, SelectorButtonRow);
+    addRow(Frame2, SortRowTop, SortButtonRow);
+    addRow(Frame2, PlaylistRowTop, PlaylistButtonRow);
+}
+
+void Form1::wireHoverRules() {
+    hover_ = new HoverRules(this);
+    for (const HoverRule& rule : SelectorAndSortRules) {
+        hover_->onHover(buttons_[rule.shows].label, [this, rule] {
+            buttons_[rule.shows].showButton();
+            for (Control hidden : rule.hides)
+                buttons_[hidden].hideButton();
+        });
+    }
+    for (const FlatButtonPlace& place : PlaylistButtonRow) {
+        hover_->onHover(buttons_[place.command].label, [this, shown = place.command] {
+            for (const FlatButtonPlace& other : PlaylistButtonRow) {
+                if (other.command != shown)
+                    buttons_[other.command].hideButton();
+            }
+            buttons_[shown].showButton();
+        });
+    }
+    for (QWidget* area :
+         std::initializer_list<QWidget*>{this, Frame1, Frame2, Dir1, List2, List1, Label4})
+        hover_->onHover(area, [this] { FlatButtons(); });
+}
+
+void Form1::wireCommands() {
+    connect(List1, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
+        lists_->readSelections();
+        PlayStats();
+    });
+    connect(List2, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
+        lists_->readSelections();
+        BasicStats();
+    });
+    connect(Dir1, &FolderTree::pathChanged, this, [this] { Dir1_Change(); });
+    connect(Dir1, &FolderTree::folderNotReadable, this, &Form1::sendSelectorToRoot);
+    connect(buttons_.button(Control::Options), &QPushButton::clicked, this, &Form1::openOptions);
+    connect(buttons_.button(Control::Setup), &QPushButton::clicked, this, &Form1::openSetup);
+}
+
+void Form1::setTrash(Trash* trash) {
+    selectorCommands_->setTrash(trash);
+}
+
+void Form1::load(const std::function<void()>& closeSplash) {
+    connectTrayForms();
+    PlayStats();
+    state_.RecMode = 0;
+    state_.playlistList.currentIndex = -1;
+    state_.folderList.currentIndex = -1;
+    form4_ = new Form4(state_.settings, Form4::LoadFrom::NoValuesYet, this);
+    connect(form4_, &QDialog::finished, this, &Form1::setupDialogUnloaded);
+
+    move(0, 0);
+    state_.settings = Settings{};
+    form3_->setBoxesFromVariables();
+    form4_->setPlayerLocation(state_.settings.EXENAME);
+
+    QFile file(QString::fromLatin1(SettingsFileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        closeSplash();
+        showMessage(QStringLiteral("Tumblemix2.ini not found.  Commencing with Setup."),
+                    QStringLiteral("Yikes!"));
+        SetWindowTopmost(this, 0);
+        form4_->exec();
+    } else {
+        readSettingsFile(file.readAll());
+        file.close();
+        RefreshList2();
+        show();
+        activateWindow();
+    }
+    SetTop();
+    PlayStats();
+    state_.PlayerState = 0;
+    show();
+    closeSplash();
+    Timer1->start();
+}
+
+void Form1::readSettingsFile(const QByteArray& contents) {
+    const SettingsFileRead read = parseSettingsFile(contents);
+    const SettingsFileSteps steps = applySettingsFile(read, state_.settings);
+    // The Setup dialog's location box and option boxes are live copies of
+    // the variables; `EXENAME` takes what the box holds.
+    if (steps.playerLocation) {
+        form4_->setPlayerLocation(*steps.playerLocation);
+        state_.settings.EXENAME = form4_->playerLocation();
+    }
+    for (size_t i = 0; i < OptionKeys.size(); ++i) {
+        if (const auto value = read.options[i])
+            setCheckValue(form4_->check(OptionKeys[i].box), *value);
+    }
+    QPoint position = pos();
+    if (steps.windowTop)
+        position.setY(twipsToPixels(*steps.windowTop));
+    if (steps.windowLeft)
+        position.setX(twipsToPixels(*steps.windowLeft));
+    move(position);
+    form3_->setBoxesFromVariables();
+    // A last folder that is gone leaves the selector where it is.
+    if (steps.lastFolder)
+        listLastFolder(*steps.lastFolder);
+    restoreSavedSongs(read.playlistPaths, state_.playlist);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    unload();
+    event->accept();
+    Q_EMIT unloaded();
+}
+
+void Form1::unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    Timer1->stop();
+    if (!isMinimized()) {
+        state_.settings.GoodTop = pixelsToTwips(frameGeometry().top());
+        state_.settings.GoodLeft = pixelsToTwips(frameGeometry().left());
+    }
+
+    Form4& setup = setupDialog();
+    ShutdownWindows windows;
+    for (size_t i = 0; i < OptionKeys.size(); ++i)
+        windows.setupBoxes[i] = checkValue(setup.check(OptionKeys[i].box));
+    windows.windowTop = pixelsToTwips(frameGeometry().top());
+    windows.windowLeft = pixelsToTwips(frameGeometry().left());
+    windows.selectorFolder = Dir1->path();
+    storeSettingsFile(QString::fromLatin1(SettingsFileName), settingsFileValues(state_, windows),
+                      *this);
+
+    removeTrayIcons();
+    showPlayerWindowNormally();
+}
+
+void Form1::recordWindowPosition() {
+    if (isMinimized() || !isVisible())
+        return;
+    state_.settings.GoodTop = pixelsToTwips(frameGeometry().top());
+    state_.settings.GoodLeft = pixelsToTwips(frameGeometry().left());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            showMinimized();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::RefreshList2() {
+    tm2::RefreshList2(state_, *this, displaySwitches());
+    lists_->showPlaylist();
+}
+
+void Form1::RefreshCount() {
+    tm2::RefreshCount(state_.playlist);
+    lists_->showPlaylist();
+}
+
+void Form1::PlayStats() {
+    tm2::PlayStats(state_, *this);
+}
+
+void Form1::BasicStats() {
+    tm2::BasicStats(state_, *this);
+}
+
+void Form1::FlatButtons() {
+    buttons_.hideAll();
+}
+
+void Form1::SetTop() {
+    SetWindowTopmost(this, isOn(state_.settings.AlwaysOnTop) ? -1 : 0);
+}
+
+DisplaySwitches Form1::displaySwitches() const {
+    return form3_->switches();
+}
+
+Form4& Form1::setupDialog() {
+    if (!form4_) {
+        form4_ = new Form4(state_.settings, Form4::LoadFrom::Variables, this);
+        connect(form4_, &QDialog::finished, this, &Form1::setupDialogUnloaded);
+    }
+    return *form4_;
+}
+
+void Form1::setupDialogUnloaded() {
+    form4_->deleteLater();
+    form4_ = nullptr;
+    setEnabled(true);
+    show();
+    SetTop();
+}
+
+void Form1::openOptions() {
+    SetWindowTopmost(this, 0);
+    form3_->exec();
+    form3_->setBoxesFromVariables();
+}
+
+void Form1::openSetup() {
+    SetWindowTopmost(this, 0);
+    Form4& setup = setupDialog();
+    setup.setPlayerLocation(state_.settings.EXENAME);
+    setup.exec();
+}
+
+void Form1::setStatus(const QString& text) {
+    Label9->setText(text);
+    Label9->repaint();
+    progressPaint_.restart();
+}
+
+void Form1::showProgress(const QString& text) {
+    // Painting every progress text would cost more than the work it reports.
+    if (progressPaint_.isValid() && progressPaint_.elapsed() < 50)
+        return;
+    setStatus(text);
+}
+
+void Form1::setPlaylistStatus(const QString& text) {
+    Label4->setText(text);
+}
+
+void Form1::showMessage(const QString& text, const QString& title) {
+    if (messageSink_)
+        messageSink_(text, title);
+    else
+        showExclamation(this, text, title);
+}
+
+bool Form1::askYesNo(const QString& text, const QString& title) {
+    return tm2::askYesNo(this, text, title);
+}
+
+} // namespace tm2

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "core/Host.h"
+#include "playlist/DisplayLine.h"
+#include "ui/forms/Form1Controls.h"
+#include "ui/forms/Form1View.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QTimer;
+
+namespace tm2 {
+
+class DriveList;
+class FolderTree;
+class FileList;
+class FileController;
+class Form3;
+class Form4;
+class HoverRules;
+class PlaylistController;
+class SelectorController;
+class SongListView;
+class SongLists;
+class TagController;
+class Trash;
+
+// Where the main window's messages go in place of message boxes.
+using MessageSink = std::function<void(const QString& text, const QString& title)>;
+
+// The main window. It owns the state every command works on, shows the two
+// tables in its lists and runs start-up and shut-down. Its commands are
+// wired by the controllers it owns.
+class Form1 : public QWidget, public Host, private Form1View {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Start-up: start values, settings file (or the first-run setup),
+    // restored playlist, window order. `closeSplash` is called where the
+    // splash window has to go.
+    void load(const std::function<void()>& closeSplash);
+
+    AppState& state() { return state_; }
+
+    // The trash "Delete" sends files to; the window does not own it. A
+    // window given none refuses every deletion.
+    void setTrash(Trash* trash);
+
+    // Public procedures.
+    void RefreshList2() override;
+    void RefreshCount();
+    void PlayStats();
+    void BasicStats();
+    void FlatButtons();
+    void SetTop() override;
+    // Lists the selector's folder (the folder tree's path) into the folder table.
+    void Dir1_Change() override;
+    void RefreshList1() override;
+
+    // The display switches as the display options' check boxes hold them.
+    DisplaySwitches displaySwitches() const override;
+
+    // The setup dialog, loaded anew from the variables when it is not loaded.
+    Form4& setupDialog();
+    Form3& displayOptionsDialog() { return *form3_; }
+
+    // Host
+    void setStatus(const QString& text) override;
+    void showProgress(const QString& text) override;
+    void setPlaylistStatus(const QString& text) override;
+    void showMessage(const QString& text, const QString& title) override;
+    bool askYesNo(const QString& text, const QString& title) override;
+
+    // Messages go to `sink` instead of message boxes; an empty one restores the boxes.
+    void setMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
+
+Q_SIGNALS:
+    // Shut-down has run; the program ends here.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildFileSelector();
+    void buildPlaylistFrame();
+    void buildFlatButtons();
+    void wireHoverRules();
+    void wireCommands();
+
+    void readSettingsFile(const QByteArray& contents);
+
+    // The file selector (Form1Selector.cpp).
+    void listLastFolder(const QString& folder);
+    void sendSelectorToRoot();
+    void unload();
+    void recordWindowPosition();
+
+    // Form1View
+    QWidget* widget() override { return this; }
+    QString selectorFolder() const override;
+    QStringList driveRoots() const override;
+    void showSelector() override;
+
+    void openOptions();
+    void openSetup();
+    void setupDialogUnloaded();
+
+    // Steps of start-up and shut-down that the tray icons and the player's
+    // window take part in.
+    void connectTrayForms() {}
+    void removeTrayIcons() {}
+    void showPlayerWindowNormally() {}
+
+    AppState state_;
+
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    DriveList* Drive1 = nullptr;
+    FolderTree* Dir1 = nullptr;
+    FileList* File1 = nullptr;
+    SongListView* List1 = nullptr;
+    SongListView* List2 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label4 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    Form1Buttons buttons_;
+    std::unique_ptr<SongLists> lists_;
+    std::unique_ptr<SelectorController> selectorCommands_;
+    std::unique_ptr<FileController> fileCommands_;
+    std::unique_ptr<PlaylistController> playlistCommands_;
+    std::unique_ptr<TagController> tagCommands_;
+    MessageSink messageSink_;
+
+    HoverRules* hover_ = nullptr;
+    Form3* form3_ = nullptr;
+    Form4* form4_ = nullptr;
+    QElapsedTimer progressPaint_;
+    bool unloaded_ = false;
+};
+
+} // namespace tm2

@@ -1,0 +1,56 @@
+#include "ui/look/Look.h"
+
+#include "ui/look/Twips.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QGroupBox>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace tm2 {
+
+void applyAppLook(QApplication& app) {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    QApplication::setFont(font);
+    app.setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid #808080; border-right-color: #FFFFFF;"
+        " border-bottom-color: #FFFFFF; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 6px; padding: 0 2px; }"));
+}
+
+void giveGreyBackground(QWidget* widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QGroupBox* makeGreyFrame(QWidget* parent, const QString& name, const QString& caption, int left,
+                         int top, int width, int height) {
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    giveGreyBackground(frame);
+    placeInTwips(frame, left, top, width, height);
+    return frame;
+}
+
+void giveListLook(QWidget* widget) {
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button})
+        palette.setColor(role, Qt::white);
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(role, Qt::black);
+    widget->setPalette(palette);
+}
+
+} // namespace tm2

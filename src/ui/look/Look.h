@@ -1,0 +1,25 @@
+#pragma once
+
+class QApplication;
+class QGroupBox;
+class QString;
+class QWidget;
+
+namespace tm2 {
+
+// The program's look: a small sans-serif font close to the classic dialog
+// font in width, and frames drawn as etched lines with their caption on top.
+void applyAppLook(QApplication& app);
+
+// The dialogs' light grey background (RGB C0C0C0).
+void giveGreyBackground(QWidget* widget);
+
+// A grey frame named after its control, at a twips rectangle of `parent`.
+QGroupBox* makeGreyFrame(QWidget* parent, const QString& name, const QString& caption, int left,
+                         int top, int width, int height);
+
+// The look of the drive, folder and file lists and text boxes: black text
+// on a white background, whatever the surrounding window's colours.
+void giveListLook(QWidget* widget);
+
+} // namespace tm2

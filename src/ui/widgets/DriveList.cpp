@@ -1,0 +1,58 @@
+#include "ui/widgets/DriveList.h"
+
+#include "platform/Volumes.h"
+#include "ui/look/Look.h"
+
+#include <QSignalBlocker>
+
+namespace tm2 {
+
+namespace {
+
+bool liesUnder(const QString& folder, const QString& root) {
+    if (root == QLatin1String("/"))
+        return folder.startsWith(root);
+    return folder == root || folder.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
+    giveListLook(this);
+    setRoots(driveRoots());
+    connect(this, &QComboBox::activated, this,
+            [this](int index) { Q_EMIT driveChosen(itemText(index)); });
+}
+
+void DriveList::setRoots(const QStringList& roots) {
+    const QSignalBlocker blocker(this);
+    clear();
+    addItems(roots);
+}
+
+QStringList DriveList::roots() const {
+    QStringList texts;
+    for (int i = 0; i < count(); ++i)
+        texts.append(itemText(i));
+    return texts;
+}
+
+void DriveList::setDriveFor(const QString& folder) {
+    int index = findText(driveRootOf(folder));
+    if (index < 0) {
+        qsizetype longest = -1;
+        for (int i = 0; i < count(); ++i) {
+            const QString root = itemText(i);
+            if (liesUnder(folder, root) && root.size() > longest) {
+                longest = root.size();
+                index = i;
+            }
+        }
+    }
+    if (index < 0)
+        return;
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(index);
+}
+
+} // namespace tm2

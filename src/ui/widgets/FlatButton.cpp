@@ -1,0 +1,37 @@
+#include "ui/widgets/FlatButton.h"
+
+#include "ui/look/Twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace tm2 {
+
+FlatButton FlatButton::create(QWidget* parent, const QString& caption, const QString& buttonName,
+                              const QString& labelName, int left, int top, int width, int height) {
+    FlatButton flat;
+    flat.label = new QLabel(caption, parent);
+    flat.label->setObjectName(labelName);
+    flat.label->setAlignment(Qt::AlignCenter);
+    flat.label->setMouseTracking(true);
+    placeInTwips(flat.label, left, top, width, height);
+
+    flat.button = new QPushButton(caption, parent);
+    flat.button->setObjectName(buttonName);
+    flat.button->setAutoDefault(false);
+    placeInTwips(flat.button, left, top, width, height);
+    flat.button->raise();
+    flat.button->hide();
+    return flat;
+}
+
+void FlatButton::showButton() const {
+    button->show();
+    button->raise();
+}
+
+void FlatButton::hideButton() const {
+    button->hide();
+}
+
+} // namespace tm2

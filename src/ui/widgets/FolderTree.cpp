@@ -1,0 +1,108 @@
+#include "ui/widgets/FolderTree.h"
+
+#include "selector/NameOrder.h"
+#include "ui/look/Look.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
+
+namespace tm2 {
+
+namespace {
+
+constexpr int FolderRole = Qt::UserRole;
+
+QTreeWidgetItem* makeEntry(const QString& text, const QString& folder, const QIcon& icon) {
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    item->setData(0, FolderRole, folder);
+    item->setIcon(0, icon);
+    return item;
+}
+
+} // namespace
+
+FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent) {
+    giveListLook(this);
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
+    setIndentation(fontMetrics().averageCharWidth() * 2);
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { openEntry(item); });
+    setPath(QDir::currentPath());
+}
+
+bool FolderTree::setPath(const QString& folder) {
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
+        return false;
+    const QString clean = QDir::cleanPath(info.absoluteFilePath());
+    QStringList subfolders = QDir(clean).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    sortNamesIgnoringCase(subfolders);
+
+    const bool changed = clean != path_;
+    path_ = clean;
+    showFolder(clean, subfolders);
+    if (changed)
+        Q_EMIT pathChanged(path_);
+    return true;
+}
+
+void FolderTree::showFolder(const QString& folder, const QStringList& subfolders) {
+    clear();
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    QTreeWidgetItem* current = makeEntry(QStringLiteral("/"), QStringLiteral("/"), openIcon);
+    addTopLevelItem(current);
+    QString ancestor;
+    const QStringList names = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        ancestor += QLatin1Char('/') + name;
+        QTreeWidgetItem* child = makeEntry(name, ancestor, openIcon);
+        current->addChild(child);
+        current = child;
+    }
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    QList<QTreeWidgetItem*> children;
+    children.reserve(subfolders.size());
+    for (const QString& name : subfolders)
+        children.append(makeEntry(name, prefix + name, closedIcon));
+    current->addChildren(children);
+
+    expandAll();
+    setCurrentItem(current);
+    scrollToItem(current, QAbstractItemView::PositionAtTop);
+}
+
+QStringList FolderTree::entryPaths() const {
+    QStringList folders;
+    for (QTreeWidgetItemIterator it(const_cast<FolderTree*>(this)); *it; ++it)
+        folders.append((*it)->data(0, FolderRole).toString());
+    return folders;
+}
+
+void FolderTree::openEntry(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    const QString folder = item->data(0, FolderRole).toString();
+    if (!setPath(folder))
+        Q_EMIT folderNotReadable(folder);
+}
+
+void FolderTree::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openEntry(currentItem());
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+} // namespace tm2
