@@ -1,6 +1,7 @@
 #include "DialogDriving.h"
 
 #include "core/Settings.h"
+#include "support/Fixtures.h"
 #include "ui/forms/Form4.h"
 #include "ui/widgets/CheckValue.h"
 #include "ui/widgets/DriveList.h"
@@ -60,7 +61,6 @@ class TestForm4 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
     void boxesComeFromVariablesOrStartCleared();
     void okayStoresLocationUnchangedAndBoxes();
     void cancelStoresNothing();
@@ -72,40 +72,34 @@ private Q_SLOTS:
 private:
     std::unique_ptr<QTemporaryDir> temp_;
     QString root_;
-    QStringList messages_;
-    QPointer<QTimer> messageBoxPoll_;
+    RecordingHost host_;
 };
 
 void TestForm4::init() {
     temp_ = std::make_unique<QTemporaryDir>();
     QVERIFY(temp_->isValid());
     root_ = QDir::cleanPath(temp_->path());
-    messages_.clear();
+    host_ = RecordingHost{};
     parkPointer();
-}
-
-void TestForm4::cleanup() {
-    // A box still waited for would answer the next test's dialog.
-    delete messageBoxPoll_;
 }
 
 void TestForm4::boxesComeFromVariablesOrStartCleared() {
     Settings settings = distinctSettings();
-    const Form4 loaded(settings, Form4::LoadFrom::Variables, nullptr);
+    const Form4 loaded(settings, host_, Form4::LoadFrom::Variables, nullptr);
     QCOMPARE(boxValues(loaded), optionsOf(settings));
     QCOMPARE(loaded.playerLocation(), settings.EXENAME);
     QCOMPARE(loaded.folderTree()->path(), QStringLiteral("/"));
 
     Settings startValues;
     QCOMPARE(startValues.PlayerIcon, 1.0);
-    const Form4 early(startValues, Form4::LoadFrom::NoValuesYet, nullptr);
+    const Form4 early(startValues, host_, Form4::LoadFrom::NoValuesYet, nullptr);
     QCOMPARE(boxValues(early), Options{});
     QCOMPARE(early.playerLocation(), QStringLiteral("/winplay3.exe"));
 }
 
 void TestForm4::okayStoresLocationUnchangedAndBoxes() {
     Settings settings = distinctSettings();
-    Form4 dialog(settings, Form4::LoadFrom::Variables, nullptr);
+    Form4 dialog(settings, host_, Form4::LoadFrom::Variables, nullptr);
     showAndWait(dialog);
     QSignalSpy finished(&dialog, &QDialog::finished);
 
@@ -127,7 +121,7 @@ void TestForm4::okayStoresLocationUnchangedAndBoxes() {
 
 void TestForm4::cancelStoresNothing() {
     Settings settings = distinctSettings();
-    Form4 dialog(settings, Form4::LoadFrom::Variables, nullptr);
+    Form4 dialog(settings, host_, Form4::LoadFrom::Variables, nullptr);
     showAndWait(dialog);
     QSignalSpy finished(&dialog, &QDialog::finished);
 
@@ -146,7 +140,7 @@ void TestForm4::cancelStoresNothing() {
 
 void TestForm4::onlyOkayAndCancelLeave() {
     Settings settings;
-    Form4 dialog(settings, Form4::LoadFrom::Variables, nullptr);
+    Form4 dialog(settings, host_, Form4::LoadFrom::Variables, nullptr);
     const Qt::WindowFlags flags = dialog.windowFlags();
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -173,7 +167,7 @@ void TestForm4::clickingAnExecutableSetsLocation() {
     QVERIFY(QDir(root_).mkdir(QStringLiteral("subfolder")));
 
     Settings settings;
-    Form4 dialog(settings, Form4::LoadFrom::Variables, nullptr);
+    Form4 dialog(settings, host_, Form4::LoadFrom::Variables, nullptr);
     showAndWait(dialog);
     QVERIFY(dialog.folderTree()->setPath(root_));
     auto* file1 = control<FileList>(&dialog, "File1");
@@ -191,7 +185,7 @@ void TestForm4::drivesThatCannotBeReadAreRefused() {
     QVERIFY(QDir(root_).mkdir(QStringLiteral("start")));
 
     Settings settings;
-    Form4 dialog(settings, Form4::LoadFrom::Variables, nullptr);
+    Form4 dialog(settings, host_, Form4::LoadFrom::Variables, nullptr);
     showAndWait(dialog);
     auto* drive2 = control<DriveList>(&dialog, "Drive2");
     drive2->setRoots({root_, good, gone});
@@ -199,14 +193,13 @@ void TestForm4::drivesThatCannotBeReadAreRefused() {
     QCOMPARE(drive2->currentRoot(), root_);
 
     // The user steps down the list: first a drive that reads, then one that does not.
-    messageBoxPoll_ = answerMessageBox(&messages_);
     QTest::keyClick(drive2, Qt::Key_Down);
     QCOMPARE(dialog.folderTree()->path(), good);
     QCOMPARE(control<FileList>(&dialog, "File1")->folder(), good);
-    QVERIFY(messages_.isEmpty());
+    QVERIFY(host_.messages.isEmpty());
 
     QTest::keyClick(drive2, Qt::Key_Down);
-    QCOMPARE(messages_, QStringList{QStringLiteral("Oops!|Drive not available.")});
+    QCOMPARE(host_.messages, QStringList{QStringLiteral("Oops!|Drive not available.")});
     QCOMPARE(dialog.folderTree()->path(), good);
     QCOMPARE(drive2->currentRoot(), good);
     QVERIFY(dialog.isVisible());
@@ -214,7 +207,7 @@ void TestForm4::drivesThatCannotBeReadAreRefused() {
 
 void TestForm4::hoverRules() {
     Settings settings;
-    Form4 dialog(settings, Form4::LoadFrom::Variables, nullptr);
+    Form4 dialog(settings, host_, Form4::LoadFrom::Variables, nullptr);
     showAndWait(dialog);
     auto* okay = control(&dialog, "Command19");
     auto* cancel = control(&dialog, "Command1");

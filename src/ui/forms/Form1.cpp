@@ -266,7 +266,7 @@ void Form1::load(const std::function<void()>& closeSplash) {
     state_.RecMode = 0;
     state_.playlistList.currentIndex = -1;
     state_.folderList.currentIndex = -1;
-    form4_ = new Form4(state_.settings, Form4::LoadFrom::NoValuesYet, this);
+    form4_ = new Form4(state_.settings, *this, Form4::LoadFrom::NoValuesYet, this);
     connect(form4_, &QDialog::finished, this, &Form1::setupDialogUnloaded);
 
     move(0, 0);
@@ -401,7 +401,7 @@ DisplaySwitches Form1::displaySwitches() const {
 
 Form4& Form1::setupDialog() {
     if (!form4_) {
-        form4_ = new Form4(state_.settings, Form4::LoadFrom::Variables, this);
+        form4_ = new Form4(state_.settings, *this, Form4::LoadFrom::Variables, this);
         connect(form4_, &QDialog::finished, this, &Form1::setupDialogUnloaded);
     }
     return *form4_;
@@ -449,11 +449,18 @@ void Form1::showMessage(const QString& text, const QString& title) {
     if (messageSink_)
         messageSink_(text, title);
     else
-        showExclamation(this, text, title);
+        showExclamation(messageParent(), text, title);
 }
 
 bool Form1::askYesNo(const QString& text, const QString& title) {
-    return tm2::askYesNo(this, text, title);
+    return tm2::askYesNo(messageParent(), text, title);
+}
+
+QWidget* Form1::messageParent() {
+    // Over the dialog that is up, so that the box is not stacked behind it.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return this;
 }
 
 } // namespace tm2

@@ -99,6 +99,7 @@ private:
     void wireCommands();
 
     void readSettingsFile(const QByteArray& contents);
+    QWidget* messageParent();
 
     // The file selector (Form1Selector.cpp).
     void listLastFolder(const QString& folder);

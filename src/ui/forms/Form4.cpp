@@ -1,5 +1,6 @@
 #include "ui/forms/Form4.h"
 
+#include "core/Host.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
 #include "core/SettingsKeys.h"
@@ -11,7 +12,6 @@
 #include "ui/widgets/FileSelectorPanel.h"
 #include "ui/widgets/FolderTree.h"
 #include "ui/widgets/HoverRules.h"
-#include "ui/widgets/MessageBox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -46,9 +46,9 @@ constexpr std::array<OptionBox, 7> optionBoxes = {{
 
 } // namespace
 
-Form4::Form4(Settings& settings, const LoadFrom from, QWidget* parent)
+Form4::Form4(Settings& settings, Host& host, const LoadFrom from, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      settings_(settings) {
+      settings_(settings), host_(host) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Tumblemix Setup"));
     giveGreyBackground(this);
@@ -86,7 +86,7 @@ void Form4::buildLocator() {
     placeInTwips(Text1_, 120, 240, 6375, 285);
 
     connect(locator_, &FileSelectorPanel::driveNotAvailable, this, [this] {
-        showExclamation(this, QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
+        host_.showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
     });
     connect(File1_, &FileList::fileClicked, this,
             [this](const QString& name) { Text1_->setText(folderFilePath(Dir2_->path(), name)); });

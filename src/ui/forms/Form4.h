@@ -13,6 +13,7 @@ class QLineEdit;
 namespace tm2 {
 
 struct Settings;
+class Host;
 class FileList;
 class FileSelectorPanel;
 class FolderTree;
@@ -34,7 +35,8 @@ public:
         NoValuesYet, // start-up, before the variables have their start values: all cleared
     };
 
-    Form4(Settings& settings, const LoadFrom from, QWidget* parent);
+    // Its messages go to `host`.
+    Form4(Settings& settings, Host& host, const LoadFrom from, QWidget* parent);
 
     // Option box n, 1 to 7 (`Check1` .. `Check7`).
     QCheckBox* check(int n) const;
@@ -59,6 +61,7 @@ private:
     void okay();
 
     Settings& settings_;
+    Host& host_;
     QGroupBox* Frame1_ = nullptr;
     QGroupBox* Frame2_ = nullptr;
     QGroupBox* Frame3_ = nullptr;
