@@ -5,7 +5,9 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?usage: tidy.sh BUILD_FOLDER}
 cd "$root"
-run-clang-tidy -quiet -p "$build" -j "$(nproc)" "^$root/src/" >"$build/clang-tidy.log" 2>&1 || {
+# The compile commands are GCC's; clang does not know some of its warning
+# options (-Wuseless-cast) and must not fail on them.
+run-clang-tidy -quiet -p "$build" -j "$(nproc)" -extra-arg=-Wno-unknown-warning-option "^$root/src/" >"$build/clang-tidy.log" 2>&1 || {
     grep -E '(warning|error):' "$build/clang-tidy.log" | sort -u >&2
     echo "clang-tidy found problems; the whole output is in $build/clang-tidy.log" >&2
     exit 1

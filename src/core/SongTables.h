@@ -70,8 +70,11 @@ public:
     }
 
     // The display line is rewritten in place by renumbering; it derives from
-    // stored texts, so it needs no storage rule of its own.
-    void setLine(int i, QString line) { rows_.at(static_cast<size_t>(i)).line = std::move(line); }
+    // stored texts, so it needs no storage rule of its own. The line is moved
+    // in; clang-tidy does not see a move inside a class template.
+    void setLine(int i, QString line) { // NOLINT(performance-unnecessary-value-param)
+        rows_.at(static_cast<size_t>(i)).line = std::move(line);
+    }
 
 private:
     std::vector<Row> rows_;

@@ -44,7 +44,7 @@ int NameOrder::quickCompare(QStringView a, QStringView b) const {
     }
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
-    return QStringView(a).compare(b, Qt::CaseSensitive);
+    return a.compare(b, Qt::CaseSensitive);
 }
 
 void NameOrder::sortByTail(QStringList& texts, qsizetype skip) const {

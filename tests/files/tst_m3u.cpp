@@ -251,7 +251,8 @@ private Q_SLOTS:
         if (cleared)
             QCOMPARE(host.playlistStatuses.first(), u" 0 files total. Total Time : 00:00:00"_s);
         QCOMPARE(state.playlistList.currentIndex, -1);
-        QCOMPARE(state.playlistList.selected, std::vector<bool>(expected.size(), false));
+        QCOMPARE(state.playlistList.selected,
+                 std::vector<bool>(static_cast<size_t>(expected.size()), false));
     }
 
     void aPlaylistFileThatCannotBeReadStillRebuilds() {

@@ -68,7 +68,7 @@ inline bool rowsHoldTogether(const AppState& state) {
     return true;
 }
 
-inline std::vector<bool> selectedRows(int rows, std::initializer_list<int> selected) {
+inline std::vector<bool> selectedRows(qsizetype rows, std::initializer_list<int> selected) {
     std::vector<bool> flags(static_cast<size_t>(rows), false);
     for (int row : selected)
         flags[static_cast<size_t>(row)] = true;

@@ -157,7 +157,8 @@ private Q_SLOTS:
 
         QCOMPARE(columnValues(state, column), sorted);
         QVERIFY(rowsHoldTogether(state));
-        QCOMPARE(state.playlistList.selected, std::vector<bool>(values.size(), false));
+        QCOMPARE(state.playlistList.selected,
+                 std::vector<bool>(static_cast<size_t>(values.size()), false));
         QCOMPARE(state.playlistList.currentIndex, -1);
         QVERIFY(host.playlistStatuses.isEmpty());
         const QStringList statuses =

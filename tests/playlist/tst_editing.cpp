@@ -125,7 +125,8 @@ private Q_SLOTS:
         tm2::removeSelected(state, host);
         QCOMPARE(songIds(state), left);
         QVERIFY(rowsHoldTogether(state));
-        QCOMPARE(state.playlistList.selected, std::vector<bool>(left.size(), false));
+        QCOMPARE(state.playlistList.selected,
+                 std::vector<bool>(static_cast<size_t>(left.size()), false));
         QCOMPARE(state.playlistList.currentIndex, -1);
         QCOMPARE(host.playlistStatuses, QStringList{playStatsText(state)});
     }
