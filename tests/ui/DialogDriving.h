@@ -74,15 +74,18 @@ inline void parkPointer() {
 // where the server has it: a window just shown or moved may still be on its
 // way (the move then arrives as it gets there), and moves made earlier may
 // still be queued (they are delivered before this one). False when the
-// pointer never got onto the widget.
+// pointer never got onto the widget's window at that point.
 [[nodiscard]] inline bool hoverOver(QWidget* widget, QPoint at = {}) {
     if (at.isNull())
         at = widget->rect().center();
+    // Notes a move or enter at the point aimed at, delivered to a widget of
+    // the target's window: what lies there (the widget itself, or a flat
+    // button it has brought up) is for the hover rules and the test.
     class Arrival : public QObject {
     public:
-        Arrival(QWidget* target, QPoint global) : target_(target), global_(global) {}
+        explicit Arrival(const QWidget* window) : window_(window) {}
+        QPoint aim;
         bool seen = false;
-        void aimAt(QPoint global) { global_ = global; }
 
     protected:
         bool eventFilter(QObject* receiver, QEvent* event) override {
@@ -93,35 +96,39 @@ inline void parkPointer() {
                 pointer = static_cast<QEnterEvent*>(event)->globalPosition();
             else
                 return false;
-            auto* over = qobject_cast<QWidget*>(receiver);
-            if (over && (over == target_ || target_->isAncestorOf(over)) &&
-                pointer.toPoint() == global_)
+            const auto* over = qobject_cast<QWidget*>(receiver);
+            if (over && over->window() == window_ && pointer.toPoint() == aim)
                 seen = true;
             return false;
         }
 
     private:
-        QWidget* target_;
-        QPoint global_;
+        const QWidget* window_;
+    } arrival(widget->window());
+    const auto moveTo = [&arrival](QPoint global) {
+        arrival.aim = global;
+        arrival.seen = false;
+        QCursor::setPos(global);
     };
-    QPoint global = widget->mapToGlobal(at);
-    // A pointer that does not move brings no event.
-    if (QCursor::pos() == global)
-        QCursor::setPos(global + QPoint(1, 0));
-    Arrival arrival(widget, global);
     qApp->installEventFilter(&arrival);
-    QCursor::setPos(global);
-    const bool arrived = QTest::qWaitFor(
-        [&] {
-            // The window manager may still place the window elsewhere.
-            if (widget->mapToGlobal(at) != global) {
-                global = widget->mapToGlobal(at);
-                arrival.aimAt(global);
-                QCursor::setPos(global);
-            }
-            return arrival.seen;
-        },
-        5000);
+    // A move to where the pointer already is counts as no move: step aside
+    // first, and let that arrive before coming back.
+    bool arrived = true;
+    if (QCursor::pos() == widget->mapToGlobal(at)) {
+        moveTo(widget->mapToGlobal(at) + QPoint(1, 0));
+        arrived = QTest::qWaitFor([&arrival] { return arrival.seen; }, 5000);
+    }
+    if (arrived) {
+        moveTo(widget->mapToGlobal(at));
+        arrived = QTest::qWaitFor(
+            [&] {
+                // The window manager may place the window elsewhere still.
+                if (widget->mapToGlobal(at) != arrival.aim)
+                    moveTo(widget->mapToGlobal(at));
+                return arrival.seen;
+            },
+            5000);
+    }
     qApp->removeEventFilter(&arrival);
     return arrived;
 }
