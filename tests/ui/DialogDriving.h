@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -66,25 +68,69 @@ inline void parkPointer() {
     QCursor::setPos(-1000, -1000);
 }
 
-// Moves the pointer onto `widget` (its middle unless a point is given). On
-// a real X server the move arrives a little later: this waits for it, a
-// while at most, so that the hover rules have run on return.
-inline void hoverOver(QWidget* widget, QPoint at = {}) {
-    class MoveSeen : public QObject {
+// Moves the pointer onto `widget` (its middle unless a point is given) and
+// waits until the move has been delivered there, so that the hover rules
+// have run on return. On a real X server the pointer finds a window only
+// where the server has it: a window just shown or moved may still be on its
+// way (the move then arrives as it gets there), and moves made earlier may
+// still be queued (they are delivered before this one). False when the
+// pointer never got onto the widget's window at that point.
+[[nodiscard]] inline bool hoverOver(QWidget* widget, QPoint at = {}) {
+    if (at.isNull())
+        at = widget->rect().center();
+    // Notes a move or enter at the point aimed at, delivered to a widget of
+    // the target's window: what lies there (the widget itself, or a flat
+    // button it has brought up) is for the hover rules and the test.
+    class Arrival : public QObject {
     public:
+        explicit Arrival(const QWidget* window) : window_(window) {}
+        QPoint aim;
         bool seen = false;
 
     protected:
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        bool eventFilter(QObject* receiver, QEvent* event) override {
+            QPointF pointer;
+            if (event->type() == QEvent::MouseMove)
+                pointer = static_cast<QMouseEvent*>(event)->globalPosition();
+            else if (event->type() == QEvent::Enter)
+                pointer = static_cast<QEnterEvent*>(event)->globalPosition();
+            else
+                return false;
+            const auto* over = qobject_cast<QWidget*>(receiver);
+            if (over && over->window() == window_ && pointer.toPoint() == aim)
                 seen = true;
             return false;
         }
-    } moves;
-    qApp->installEventFilter(&moves);
-    QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
-    [[maybe_unused]] const bool arrived = QTest::qWaitFor([&moves] { return moves.seen; }, 500);
-    qApp->removeEventFilter(&moves);
+
+    private:
+        const QWidget* window_;
+    } arrival(widget->window());
+    const auto moveTo = [&arrival](QPoint global) {
+        arrival.aim = global;
+        arrival.seen = false;
+        QCursor::setPos(global);
+    };
+    qApp->installEventFilter(&arrival);
+    // A move to where the pointer already is counts as no move: step aside
+    // first, and let that arrive before coming back.
+    bool arrived = true;
+    if (QCursor::pos() == widget->mapToGlobal(at)) {
+        moveTo(widget->mapToGlobal(at) + QPoint(1, 0));
+        arrived = QTest::qWaitFor([&arrival] { return arrival.seen; }, 5000);
+    }
+    if (arrived) {
+        moveTo(widget->mapToGlobal(at));
+        arrived = QTest::qWaitFor(
+            [&] {
+                // The window manager may place the window elsewhere still.
+                if (widget->mapToGlobal(at) != arrival.aim)
+                    moveTo(widget->mapToGlobal(at));
+                return arrival.seen;
+            },
+            5000);
+    }
+    qApp->removeEventFilter(&arrival);
+    return arrived;
 }
 
 // Hovers a flat button's label and clicks the button it brings up. True
@@ -98,7 +144,8 @@ inline bool pressFlatButton(QWidget* form, const char* label, const char* button
         if (!QTest::qWaitForWindowActive(window))
             return false;
     }
-    hoverOver(control(form, label));
+    if (!hoverOver(control(form, label)))
+        return false;
     auto* shown = control<QAbstractButton>(form, button);
     if (!shown->isVisible())
         return false;

@@ -212,12 +212,15 @@ private Q_SLOTS:
         QFETCH(int, shows);
         QFETCH(QList<int>, hides);
         Form1 window;
+        // Nothing under the pointer when the window comes up, so that no
+        // hover but this test's own changes the buttons.
+        parkPointer();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const auto buttons = mainButtons(&window);
         for (QPushButton* button : buttons)
             button->setVisible(button->objectName() != QStringLiteral("Command%1").arg(shows));
-        QTest::mouseMove(window.findChild<QLabel*>(label));
+        QVERIFY(hoverOver(control(&window, qPrintable(label))));
         for (QPushButton* button : buttons) {
             const int number = button->objectName().mid(7).toInt();
             const bool expected = number == shows || !hides.contains(number);
@@ -229,9 +232,9 @@ private Q_SLOTS:
         Form1 window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::mouseMove(control(&window, "Label13"));
+        QVERIFY(hoverOver(control(&window, "Label13")));
         QVERIFY(control(&window, "Command2")->isVisible());
-        QTest::mouseMove(control<QListView>(&window, "List1")->viewport());
+        QVERIFY(hoverOver(control<QListView>(&window, "List1")->viewport()));
         for (QPushButton* button : mainButtons(&window))
             QVERIFY2(button->isHidden(), qPrintable(button->objectName()));
         QVERIFY(control(&window, "Label13")->isVisible());
@@ -271,8 +274,26 @@ private Q_SLOTS:
                      "Uh-oh...|The current playlist could not be stored as specified.")});
     }
 
+    // Under a window manager the frame comes around the window after it is
+    // shown: the place restored at start-up is the frame's, so that the
+    // timer records it unchanged and the window does not creep each run.
+    void theRestoredPositionIsTheOneRecorded() {
+        auto window =
+            loadWith(SettingsFileBuilder().windowPosition(750, 1500).songs({songA_}).text());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(window->state().settings.GoodLeft.has_value(), 3000);
+        QCOMPARE(window->state().settings.GoodLeft.value_or(-1), 1500.0);
+        QCOMPARE(window->state().settings.GoodTop.value_or(-1), 750.0);
+        window->close();
+        const QByteArray saved = readFile(dir_.filePath(QStringLiteral("tumblemix2.ini")));
+        QVERIFY(saved.contains("\r\nWindow Top = 750\r\nWindow Left = 1500\r\n"));
+    }
+
     void closingWhileMinimisedSavesThePositionTheTimerSaw() {
         auto window = loadWith(settingsText({songA_}));
+        // Moved before the window manager has framed it, a window is placed
+        // by its inside, not by its frame.
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->move(twipsToPixels(1500), twipsToPixels(750));
         QTRY_COMPARE_WITH_TIMEOUT(window->state().settings.GoodLeft.value_or(-1), 1500.0, 3000);
         window->showMinimized();

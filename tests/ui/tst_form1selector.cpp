@@ -215,7 +215,7 @@ private Q_SLOTS:
         QFETCH(QStringList, playlist);
         auto window = loadAtMusic();
         auto* tree = control<FolderTree>(window.get(), "Dir1");
-        hoverOver(control(window.get(), "Label5"));
+        QVERIFY(hoverOver(control(window.get(), "Label5")));
         QStringList seen;
         chooseFromMenu(item, &seen);
         QTest::mousePress(control(window.get(), "Command19"), Qt::MouseButton(button));

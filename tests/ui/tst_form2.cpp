@@ -254,7 +254,7 @@ private Q_SLOTS:
             at = QPoint(twipsToPixels(100), twipsToPixels(1100));
         else if (target == &d)
             at = QPoint(twipsToPixels(1400), twipsToPixels(2300));
-        QTest::mouseMove(target, at);
+        QVERIFY(hoverOver(target, at));
         for (const QString& part : parts) {
             const bool before = hidden.contains(part) || !shown.contains(part);
             const bool expected = shown.contains(part)    ? true

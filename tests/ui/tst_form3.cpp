@@ -202,14 +202,14 @@ void TestForm3::hoverRules() {
     Form3& d = h.dialog;
     for (const QString& move : moves.split(QLatin1Char(' '))) {
         if (move == QLatin1String("background")) {
-            hoverOver(&d, QPoint(d.width() / 2, d.height() - 2));
+            QVERIFY(hoverOver(&d, QPoint(d.width() / 2, d.height() - 2)));
         } else if (move == QLatin1String("Frame1")) {
-            hoverOver(control(&d, "Frame1"), QPoint(d.width() / 2, 5));
+            QVERIFY(hoverOver(control(&d, "Frame1"), QPoint(d.width() / 2, 5)));
         } else if (move == QLatin1String("Frame2")) {
             QWidget* frame2 = control(&d, "Frame2");
-            hoverOver(frame2, QPoint(frame2->width() / 2, frame2->height() - 3));
+            QVERIFY(hoverOver(frame2, QPoint(frame2->width() / 2, frame2->height() - 3)));
         } else {
-            hoverOver(control(&d, qPrintable(move)));
+            QVERIFY(hoverOver(control(&d, qPrintable(move))));
         }
     }
 

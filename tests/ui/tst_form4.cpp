@@ -213,27 +213,27 @@ void TestForm4::hoverRules() {
     auto* cancel = control(&dialog, "Command1");
     QVERIFY(!okay->isVisible() && !cancel->isVisible());
 
-    hoverOver(control(&dialog, "Label2"));
+    QVERIFY(hoverOver(control(&dialog, "Label2")));
     QVERIFY(okay->isVisible());
     QVERIFY(!cancel->isVisible());
-    hoverOver(control(&dialog, "Label3"));
+    QVERIFY(hoverOver(control(&dialog, "Label3")));
     QVERIFY(cancel->isVisible());
     QVERIFY(okay->isVisible()); // a second label does not hide the first button
 
     // Over the options frame, outside its boxes.
     auto* frame1 = control(&dialog, "Frame1");
-    hoverOver(frame1, QPoint(frame1->width() / 4, frame1->height() - 4));
+    QVERIFY(hoverOver(frame1, QPoint(frame1->width() / 4, frame1->height() - 4)));
     QVERIFY(!okay->isVisible() && !cancel->isVisible());
 
-    hoverOver(control(&dialog, "Label2"));
+    QVERIFY(hoverOver(control(&dialog, "Label2")));
     QVERIFY(okay->isVisible());
     auto* frame2 = control(&dialog, "Frame2");
-    hoverOver(frame2, QPoint(frame2->width() / 2, frame2->height() - 3));
+    QVERIFY(hoverOver(frame2, QPoint(frame2->width() / 2, frame2->height() - 3)));
     QVERIFY(!okay->isVisible() && !cancel->isVisible());
 
     // The other frames have no rule.
-    hoverOver(control(&dialog, "Label3"));
-    hoverOver(control(&dialog, "Frame4"), QPoint(3, 3));
+    QVERIFY(hoverOver(control(&dialog, "Label3")));
+    QVERIFY(hoverOver(control(&dialog, "Frame4"), QPoint(3, 3)));
     QVERIFY(cancel->isVisible());
 }
 

@@ -349,9 +349,9 @@ private Q_SLOTS:
         auto* okay = control(dialog.get(), "Command1");
         auto* cancel = control(dialog.get(), "Command2");
         const auto showBoth = [&] {
-            hoverOver(control(dialog.get(), "Label2"));
+            QVERIFY(hoverOver(control(dialog.get(), "Label2")));
             QVERIFY(okay->isVisible());
-            hoverOver(control(dialog.get(), "Label3"));
+            QVERIFY(hoverOver(control(dialog.get(), "Label3")));
             QVERIFY(cancel->isVisible());
             QVERIFY(okay->isVisible()); // a second label does not hide the first button
         };
@@ -364,18 +364,18 @@ private Q_SLOTS:
         };
         for (const auto& [name, at] : hiders) {
             showBoth();
-            hoverOver(control(dialog.get(), name), at);
+            QVERIFY(hoverOver(control(dialog.get(), name), at));
             QVERIFY2(okay->isHidden() && cancel->isHidden(), name);
         }
         showBoth();
-        hoverOver(dialog.get(), QPoint(dialog->width() - 2, dialog->height() - 2));
+        QVERIFY(hoverOver(dialog.get(), QPoint(dialog->width() - 2, dialog->height() - 2)));
         QVERIFY(okay->isHidden() && cancel->isHidden());
 
         // The lists and the check box have no rule.
         showBoth();
-        hoverOver(control(dialog.get(), "File1"));
-        hoverOver(control(dialog.get(), "Dir1"));
-        hoverOver(control(dialog.get(), "Check1"));
+        QVERIFY(hoverOver(control(dialog.get(), "File1")));
+        QVERIFY(hoverOver(control(dialog.get(), "Dir1")));
+        QVERIFY(hoverOver(control(dialog.get(), "Check1")));
         QVERIFY(okay->isVisible() && cancel->isVisible());
     }
 
