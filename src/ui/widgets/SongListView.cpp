@@ -72,6 +72,18 @@ void SongListView::mouseReleaseEvent(QMouseEvent* event) {
     Q_EMIT userEvent(event->type(), event->button());
 }
 
+void SongListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        QListView::mouseDoubleClickEvent(event);
+        return;
+    }
+    QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                      event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+    press.setTimestamp(event->timestamp());
+    mousePressEvent(&press);
+}
+
 void SongListView::keyPressEvent(QKeyEvent* event) {
     QListView::keyPressEvent(event);
     Q_EMIT userEvent(event->type(), Qt::NoButton);
