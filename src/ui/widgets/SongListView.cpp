@@ -56,7 +56,8 @@ void SongListView::setSelection(const ListSelection& selection) {
         rows.select(model_->index(row), model_->index(last));
         row = last;
     }
-    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->clearSelection();
+    selectionModel()->select(rows, QItemSelectionModel::Select);
     const QModelIndex current =
         selection.currentIndex >= 0 ? model_->index(selection.currentIndex) : QModelIndex();
     selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);

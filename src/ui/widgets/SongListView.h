@@ -25,7 +25,10 @@ public:
     QStringList lines() const;
     int rowCount() const;
 
-    // The list's selection and current row, and the reverse.
+    // The list's selection and current row, and the reverse. Setting a
+    // selection clears the old one first: replacing one fragmented
+    // selection by another in a single step costs the product of their
+    // range counts.
     ListSelection selection() const;
     void setSelection(const ListSelection& selection);
 
