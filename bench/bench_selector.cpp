@@ -1,7 +1,8 @@
 // The folder listing of a folder of 10,000 songs against a plain C loop
-// that lists the folder and reads the same bytes of each song, and the walk
-// of "Recurse Directory" over a tree of about 100,000 files against a plain
-// readdir walk, all in one run.
+// that lists the folder and reads the same bytes of each song, "!" on that
+// folder list with every other row selected against selecting those rows
+// into an empty list, and the walk of "Recurse Directory" over a tree of
+// about 100,000 files against a plain readdir walk, all in one run.
 //
 //   build/bench/bench_selector [songs-in-folder] [leaf-folders-in-tree]
 
@@ -13,11 +14,14 @@
 #include "selector/RecursiveGet.h"
 #include "ui/forms/Form1.h"
 #include "ui/widgets/FolderTree.h"
+#include "ui/widgets/SongListView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
+#include <QStringListModel>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -124,6 +128,38 @@ int makeTree(const QString& root, int leaves) {
     return files;
 }
 
+// Every other row selected: as many selection ranges as a list can have.
+tm2::ListSelection everyOtherRow(int rows) {
+    tm2::ListSelection selection;
+    selection.selected.resize(static_cast<size_t>(rows));
+    for (size_t row = 0; row < selection.selected.size(); row += 2)
+        selection.selected[row] = true;
+    return selection;
+}
+
+// The "!" baseline: the same ranges selected at once into an empty
+// selection of a plain list view.
+double plainRangeSelect(QListView& view, const tm2::ListSelection& selection) {
+    view.selectionModel()->clear();
+    QItemSelection ranges;
+    for (size_t row = 0; row < selection.selected.size(); ++row) {
+        if (selection.selected[row]) {
+            const QModelIndex index = view.model()->index(static_cast<int>(row), 0);
+            ranges.select(index, index);
+        }
+    }
+    return tm2::bench::timed(
+        [&] { view.selectionModel()->select(ranges, QItemSelectionModel::Select); });
+}
+
+QPushButton* mainButton(QWidget* window, const QString& name) {
+    for (QPushButton* button : window->findChildren<QPushButton*>(name)) {
+        if (button->window() == window)
+            return button;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 using tm2::bench::median;
@@ -149,9 +185,17 @@ int main(int argc, char** argv) {
     window.findChild<tm2::FolderTree*>(QStringLiteral("Dir1"))->setPath(folder);
     QCoreApplication::processEvents();
 
+    auto* folderList = window.findChild<tm2::SongListView*>(QStringLiteral("List2"));
+    QPushButton* invert = mainButton(&window, QStringLiteral("Command15"));
+    const tm2::ListSelection fragmented = everyOtherRow(folderList->rowCount());
+    QStringListModel plainModel(folderList->lines());
+    QListView plainView;
+    plainView.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    plainView.setModel(&plainModel);
+
     SilentHost host;
     NoEvents events;
-    std::vector<double> plainList, listing, windowListing, plainTree, walk;
+    std::vector<double> plainList, listing, windowListing, plainSelect, inversion, plainTree, walk;
     long checksum = 0;
     int gathered = 0;
     for (int run = 0; run < runs; ++run) {
@@ -162,6 +206,10 @@ int main(int argc, char** argv) {
             checksum += state.folder.count();
         }));
         windowListing.push_back(timed([&] { window.RefreshList1(); }));
+        plainSelect.push_back(plainRangeSelect(plainView, fragmented));
+        folderList->setSelection(fragmented);
+        inversion.push_back(timed([&] { invert->click(); }));
+        checksum += folderList->selectionModel()->selectedIndexes().size();
         plainTree.push_back(timed([&] {
             checksum +=
                 plainWalk(::open(encodedTree.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -174,6 +222,7 @@ int main(int argc, char** argv) {
     }
 
     const double p = median(plainList), l = median(listing), w = median(windowListing);
+    const double r = median(plainSelect), n = median(inversion);
     const double t = median(plainTree), g = median(walk);
     std::printf("median of %d runs (checksum %ld)\n", runs, checksum);
     std::printf("folder of %d songs\n", songs);
@@ -181,6 +230,10 @@ int main(int argc, char** argv) {
     std::printf("  folder listing          %8.1f ms   %.2fx plain\n", l, l / p);
     std::printf("  window folder listing   %8.1f ms   %.2fx plain (status line, lists)\n", w,
                 w / p);
+    std::printf("  \"!\" with every other row selected (%d ranges each way)\n",
+                (folderList->rowCount() + 1) / 2);
+    std::printf("  plain range select      %8.1f ms\n", r);
+    std::printf("  window \"!\"              %8.1f ms   %.2fx plain\n", n, n / r);
     std::printf("tree of %d files in %d album folders, %d songs gathered\n", treeFiles, leaves,
                 gathered);
     std::printf("  plain readdir walk      %8.1f ms\n", t);

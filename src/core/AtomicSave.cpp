@@ -1,10 +1,16 @@
 #include "core/AtomicSave.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace tm2 {
 
 bool saveAtomically(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
+    // The new file would take the place of a named pipe, a device or a
+    // socket of that name; only a regular file (or a link to one) is
+    // replaced.
+    if (const QFileInfo target(fileName); target.exists() && !target.isFile())
+        return false;
     QSaveFile file(fileName);
     // Unbuffered: a buffered QSaveFile commits even when flushing its buffer
     // failed, which would replace the old file with a cut one.

@@ -3,6 +3,7 @@
 #include "core/AtomicSave.h"
 #include "core/CheckBoxNumber.h"
 #include "core/NumberText.h"
+#include "core/PathCodec.h"
 #include "core/SettingsKeys.h"
 #include "core/TextLines.h"
 #include "core/UniqueFd.h"
@@ -155,8 +156,8 @@ bool isRestorableSongPath(const QString& path) {
     if (path.size() < 6)
         return false;
     // Non-blocking, so that a named pipe in a song's place cannot hang start-up.
-    const UniqueFd fd = openRetrying(AT_FDCWD, QFile::encodeName(path).constData(),
-                                     O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const UniqueFd fd =
+        openRetrying(AT_FDCWD, pathToBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
     return fd.isOpen() && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) &&
            info.st_size > 128;

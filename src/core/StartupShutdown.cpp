@@ -33,13 +33,15 @@ SettingsFileSteps applySettingsFile(const SettingsFileRead& read, Settings& sett
     };
 }
 
-void restoreSavedSongs(const QStringList& paths, PlaylistTable& playlist) {
+bool restoreSavedSongs(const QStringList& paths, PlaylistTable& playlist) {
     for (const QString& path : paths) {
+        if (!isRestorableSongPath(path))
+            continue;
         if (playlist.isFull())
-            break;
-        if (isRestorableSongPath(path))
-            playlist.append(PlaylistRow{.path = path});
+            return false;
+        playlist.append(PlaylistRow{.path = path});
     }
+    return true;
 }
 
 SettingsFileValues settingsFileValues(const AppState& state, const ShutdownWindows& windows) {

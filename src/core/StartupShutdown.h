@@ -35,7 +35,8 @@ SettingsFileSteps applySettingsFile(const SettingsFileRead& read, Settings& sett
 
 // Appends the saved song paths that can be restored to the playlist, in
 // their order and duplicates included, as long as the table has room.
-void restoreSavedSongs(const QStringList& paths, PlaylistTable& playlist);
+// False when a song that could be restored found the table full.
+[[nodiscard]] bool restoreSavedSongs(const QStringList& paths, PlaylistTable& playlist);
 
 // What shut-down reads from windows for the settings file.
 struct ShutdownWindows {

@@ -11,4 +11,10 @@ namespace tm2 {
 // counts; empty text has no lines.
 QList<QByteArray> splitTextLines(const QByteArray& text);
 
+// Splits a playlist file into lines: a line ends at a carriage return, a
+// carriage return followed by a line feed, or a line feed alone, so files
+// written on any system read alike. A last line without an end counts;
+// empty text has no lines.
+QList<QByteArray> splitPlaylistLines(const QByteArray& text);
+
 } // namespace tm2

@@ -1,6 +1,8 @@
 #include "files/M3u.h"
 
 #include "core/AtomicSave.h"
+#include "core/PathCodec.h"
+#include "core/Paths.h"
 #include "core/SettingsFile.h"
 #include "core/TextLines.h"
 #include "files/ShortPath.h"
@@ -8,13 +10,16 @@
 #include "playlist/Statistics.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <optional>
 
 namespace tm2 {
 
 QByteArray m3uText(const QStringList& paths, PathForm form) {
     QByteArray text;
     for (const QString& path : paths) {
-        text += QFile::encodeName(form == PathForm::Short ? ShortPath(path) : path);
+        text += pathToBytes(form == PathForm::Short ? ShortPath(path) : path);
         text += "\r\n";
     }
     return text;
@@ -29,6 +34,25 @@ bool saveM3uFile(const QString& fileName, const QStringList& paths, PathForm for
     return saveAtomically(fileName,
                           [&](QIODevice& device) { return writeM3u(device, paths, form); });
 }
+
+namespace {
+
+// The song a playlist line names, or nothing: a relative line is looked up
+// in the playlist file's own folder first, then in the working folder.
+std::optional<QString> songOfLine(const QString& line, const QString& listFolder) {
+    if (line.size() < 6)
+        return std::nullopt;
+    if (!line.startsWith(u'/')) {
+        const QString nearList = folderFilePath(listFolder, line);
+        if (isRestorableSongPath(nearList))
+            return nearList;
+    }
+    if (isRestorableSongPath(line))
+        return line;
+    return std::nullopt;
+}
+
+} // namespace
 
 QStringList playlistPaths(const PlaylistTable& playlist) {
     QStringList paths;
@@ -47,20 +71,23 @@ void importPlaylistFile(AppState& state, Host& host, const QString& fileName,
     }
 
     QByteArray contents;
-    if (QFile file(fileName); file.open(QIODevice::ReadOnly))
+    if (QFile file; openPathFile(file, fileName, QIODevice::ReadOnly))
         contents = file.readAll();
+    const QString listFolder = QFileInfo(fileName).absolutePath();
 
     bool full = false;
-    for (const QByteArray& line : splitTextLines(contents)) {
-        // Each line is opened as it stands, relative to the working folder.
-        const QString path = QFile::decodeName(line);
-        if (!isRestorableSongPath(path))
+    for (const QByteArray& line : splitPlaylistLines(contents)) {
+        // Header and comment lines of extended playlists name no song.
+        if (line.startsWith('#'))
+            continue;
+        const std::optional<QString> song = songOfLine(pathFromBytes(line), listFolder);
+        if (!song)
             continue;
         if (state.playlist.isFull()) {
             full = true;
             break;
         }
-        state.playlist.append(PlaylistRow{.path = path});
+        state.playlist.append(PlaylistRow{.path = *song});
     }
 
     RefreshList2(state, host, shown);

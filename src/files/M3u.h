@@ -17,7 +17,8 @@ namespace tm2 {
 enum class PathForm { AsStored, Short };
 
 // The playlist file for `paths`: one path a line, each line ended by CR LF,
-// nothing else; no paths give no bytes. Paths keep the file system's bytes.
+// nothing else; no paths give no bytes. Paths keep the file system's bytes
+// (pathToBytes).
 QByteArray m3uText(const QStringList& paths, PathForm form);
 
 // Writes that text to an open device; false when not every byte went out.
@@ -33,11 +34,14 @@ QStringList playlistPaths(const PlaylistTable& playlist);
 
 // Imports the playlist file `fileName` into the playlist: with `AutoClear`
 // on the playlist is emptied first; every line of at least six characters
-// that names, as it stands, a file longer than 128 bytes is appended as a
-// path; then the whole playlist is rebuilt and its figures shown
-// (PlayStats). Lines end at CR or CR LF; a line feed alone belongs to the
-// line. A file that cannot be read adds nothing. An import that fills the
-// playlist to its row limit stops there, keeps what it has and says so.
+// that names a file longer than 128 bytes is appended as a path; then the
+// whole playlist is rebuilt and its figures shown (PlayStats). Lines end at
+// CR LF, CR or LF; a line starting with "#" is skipped unopened. A relative
+// line names a file in the playlist file's own folder (appended as that
+// folder's path and the line) or else in the working folder (appended as
+// it stands). Lines are file name bytes (pathFromBytes). A file that cannot
+// be read adds nothing. An import that fills the playlist to its row limit
+// stops there, keeps what it has and says so.
 void importPlaylistFile(AppState& state, Host& host, const QString& fileName,
                         const DisplaySwitches& shown);
 

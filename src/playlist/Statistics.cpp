@@ -115,7 +115,7 @@ QString basicStatsText(const AppState& state) {
     QFile list(folderFilePath(state.selector.folderPath, fileName));
     if (!list.open(QIODevice::ReadOnly))
         return text;
-    const qsizetype lines = splitTextLines(list.readAll()).size();
+    const qsizetype lines = splitPlaylistLines(list.readAll()).size();
     return QLatin1String("Playlist \"") + folder.at(current).shownLine +
            QLatin1String("\" contains") + numberText(static_cast<long long>(lines)) +
            QLatin1String(" songs.");

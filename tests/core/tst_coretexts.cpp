@@ -68,6 +68,23 @@ private Q_SLOTS:
         QCOMPARE(splitTextLines(text), lines);
     }
 
+    void splitsPlaylistLines_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::newRow("empty") << QByteArray() << QList<QByteArray>{};
+        QTest::newRow("lf") << QByteArray("a\nb\n") << QList<QByteArray>{"a", "b"};
+        QTest::newRow("crlf, cr, lf, last without end")
+            << QByteArray("a\r\nb\rc\nd") << QList<QByteArray>{"a", "b", "c", "d"};
+        QTest::newRow("lf cr is two ends")
+            << QByteArray("a\n\rb") << QList<QByteArray>{"a", "", "b"};
+        QTest::newRow("cr cr lf") << QByteArray("a\r\r\n") << QList<QByteArray>{"a", ""};
+    }
+    void splitsPlaylistLines() {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<QByteArray>, lines);
+        QCOMPARE(splitPlaylistLines(text), lines);
+    }
+
     void folderFilePath_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("path");

@@ -105,18 +105,26 @@ private Q_SLOTS:
                                    QStringLiteral("a.mp3"), song};
 
         PlaylistTable playlist;
-        restoreSavedSongs(saved, playlist);
+        QVERIFY(restoreSavedSongs(saved, playlist));
         QCOMPARE(playlist.count(), 2);
         QCOMPARE(playlist.at(0).path, song);
         QCOMPARE(playlist.at(1).path, song);
 
-        // The table's last row is taken; nothing is appended after that.
-        PlaylistTable nearlyFull;
-        for (int i = 0; i < MaxTableRows - 1; ++i)
-            nearlyFull.append(PlaylistRow{.path = small});
-        restoreSavedSongs({song, song, song}, nearlyFull);
-        QCOMPARE(nearlyFull.count(), MaxTableRows);
-        QCOMPARE(nearlyFull.at(MaxTableRows - 1).path, song);
+        // The table's last row is taken; nothing is appended after that,
+        // and a song left out says so. Paths that name no song do not.
+        const QString gone = dir.filePath(QStringLiteral("gone.mp3"));
+        const struct {
+            QStringList saved;
+            bool allRestored;
+        } cases[] = {{{song}, true}, {{song, gone, small}, true}, {{song, gone, song}, false}};
+        for (const auto& [tail, allRestored] : cases) {
+            PlaylistTable nearlyFull;
+            for (int i = 0; i < MaxTableRows - 1; ++i)
+                nearlyFull.append(PlaylistRow{.path = small});
+            QCOMPARE(restoreSavedSongs(tail, nearlyFull), allRestored);
+            QCOMPARE(nearlyFull.count(), MaxTableRows);
+            QCOMPARE(nearlyFull.at(MaxTableRows - 1).path, song);
+        }
     }
 
     // The Setup boxes, not the variables, give the options and whether the

@@ -1,3 +1,4 @@
+#include "core/PathCodec.h"
 #include "files/M3u.h"
 #include "files/ShortPath.h"
 #include "playlist/Statistics.h"
@@ -53,6 +54,9 @@ private Q_SLOTS:
         QVERIFY(QDir(root_).mkpath(u"lists"_s));
         QVERIFY(QDir(root_).mkpath(u"folder.mp3"_s));
         writeFile(at(u"@/lists/near.mp3"_s), songBytes(300));
+        writeFile(at(u"@/lists/#near.mp3"_s), songBytes(300));
+        writeFile(at(u"@/both.mp3"_s), songBytes(300));
+        writeFile(at(u"@/lists/both.mp3"_s), songBytes(300));
     }
     void cleanupTestCase() { QDir::setCurrent(previousFolder_); }
 
@@ -171,16 +175,19 @@ private Q_SLOTS:
         QTest::newRow("CR alone") << QByteArray("@/s129.mp3\r@/ab.mp3\r") << QStringList{s129, ab};
         QTest::newRow("last line without an end")
             << QByteArray("@/s129.mp3\r\n@/ab.mp3") << QStringList{s129, ab};
-        QTest::newRow("LF alone ends no line: one line naming nothing")
-            << QByteArray("@/s129.mp3\n@/ab.mp3\n") << QStringList{};
-        QTest::newRow("LF left in a line spoils it")
-            << QByteArray("@/s129.mp3\r\n\n@/ab.mp3\r\n") << QStringList{s129};
+        QTest::newRow("LF alone") << QByteArray("@/s129.mp3\n@/ab.mp3\n") << QStringList{s129, ab};
+        QTest::newRow("mixed ends, LF CR is two ends")
+            << QByteArray("@/s129.mp3\r\n\n@/ab.mp3\n\r@/s129.mp3") << QStringList{s129, ab, s129};
         QTest::newRow("128 bytes skipped, 129 taken")
             << QByteArray("@/s128.mp3\r\n@/s129.mp3\r\n") << QStringList{s129};
         QTest::newRow("five characters skipped, six taken")
             << QByteArray("a.mp3\r\nab.mp3\r\n") << QStringList{u"ab.mp3"_s};
-        QTest::newRow("relative to the working folder, not the playlist's")
-            << QByteArray("near.mp3\r\nlists/near.mp3\r\n") << QStringList{u"lists/near.mp3"_s};
+        QTest::newRow("relative: the playlist's folder first, then the working folder")
+            << QByteArray("near.mp3\nlists/near.mp3\nboth.mp3\nwith blank.mp3\n")
+            << QStringList{u"@/lists/near.mp3"_s, u"lists/near.mp3"_s, u"@/lists/both.mp3"_s,
+                           u"with blank.mp3"_s};
+        QTest::newRow("a line starting with # names no song, even where one exists")
+            << QByteArray("#near.mp3\n") << QStringList{};
         QTest::newRow("no trimming")
             << QByteArray(" @/s129.mp3\r\n@/s129.mp3 \r\n") << QStringList{};
         QTest::newRow("blank in a name")
@@ -217,6 +224,25 @@ private Q_SLOTS:
         QCOMPARE(host.playlistStatuses.value(host.playlistStatuses.size() - 1),
                  playStatsText(state));
         QVERIFY(host.messages.isEmpty());
+    }
+
+    void importAndSaveKeepTheBytesOfANonUtf8Name() {
+        const QByteArray song = QFile::encodeName(root_) + "/caf\xe9 \xff.mp3";
+        {
+            QFile file;
+            QVERIFY(openPathFile(file, pathFromBytes(song), QIODevice::WriteOnly));
+            QCOMPARE(file.write(songBytes(300)), songBytes(300).size());
+        }
+        const QString list = root_ + u"/latin1.m3u"_s;
+        writeFile(list, song + "\n");
+        AppState state;
+        RecordingHost host;
+        importPlaylistFile(state, host, list, allOn);
+        QCOMPARE(pathsOf(state), QStringList{pathFromBytes(song)});
+
+        const QString saved = root_ + u"/latin1-saved.m3u"_s;
+        QVERIFY(saveM3uFile(saved, pathsOf(state), PathForm::AsStored));
+        QCOMPARE(readFile(saved), song + "\r\n");
     }
 
     void autoClearEmptiesThePlaylistFirst_data() {

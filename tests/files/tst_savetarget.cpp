@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace tm2;
 using namespace tm2::test;
 using namespace Qt::StringLiterals;
@@ -168,6 +171,49 @@ private Q_SLOTS:
         target.replace(u'@', root_);
         QVERIFY(!savePlaylistAs(target, twoSongs(0), SaveKind::Playlist, MadeAt));
         QVERIFY(!savePlaylistAs(target, twoSongs(0), SaveKind::Inventory, MadeAt));
+    }
+
+    // Made in the fixture folder: a named pipe, a device node (a copy of
+    // /dev/null, where the system lets us make one), and links to them.
+    void namesOfWhatIsNoRegularFileAreLeftAlone_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("linkTo");
+        QTest::newRow("named pipe") << u"pipe"_s << QString();
+        QTest::newRow("link to a named pipe") << u"pipe link"_s << u"pipe"_s;
+        QTest::newRow("device node") << u"null"_s << QString();
+        QTest::newRow("link to a device node") << u"null link"_s << u"null"_s;
+    }
+    void namesOfWhatIsNoRegularFileAreLeftAlone() {
+        QFETCH(QString, name);
+        QFETCH(QString, linkTo);
+        const QString pipe = root_ + u"/pipe"_s;
+        const QString device = root_ + u"/null"_s;
+        if (!QFileInfo::exists(pipe))
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (!QFileInfo::exists(device) &&
+            ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+            QSKIP("no device node can be made here");
+        const QString target = root_ + u'/' + name;
+        if (!linkTo.isEmpty() && !QFileInfo(target).isSymLink())
+            QVERIFY(QFile::link(linkTo, target));
+
+        for (const SaveKind kind : {SaveKind::Playlist, SaveKind::Inventory})
+            QVERIFY(!savePlaylistAs(target, twoSongs(0), kind, MadeAt));
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(target).constData(), &info), 0);
+        QCOMPARE(S_ISLNK(info.st_mode), !linkTo.isEmpty());
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode));
+    }
+
+    void aLinkToARegularFileReplacesWhatItNames() {
+        const QString file = root_ + u"/linked.m3u"_s;
+        const QString link = root_ + u"/link.m3u"_s;
+        writeFile(file, "old\r\n");
+        QVERIFY(QFile::link(file, link));
+        QVERIFY(savePlaylistAs(link, twoSongs(0), SaveKind::Playlist, MadeAt));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(file), QFile::encodeName(song_ + u"\r\n"_s + gone_ + u"\r\n"_s));
     }
 };
 

@@ -194,8 +194,8 @@ private Q_SLOTS:
             << QByteArray("a\r\nb") << u"Playlist \"list\" contains 2 songs."_s;
         QTest::newRow("carriage returns alone end lines")
             << QByteArray("a\rb\rc\r") << u"Playlist \"list\" contains 3 songs."_s;
-        QTest::newRow("a line feed alone ends no line")
-            << QByteArray("a\nb\nc\n") << u"Playlist \"list\" contains 1 songs."_s;
+        QTest::newRow("line feeds alone end lines")
+            << QByteArray("a\nb\nc\n") << u"Playlist \"list\" contains 3 songs."_s;
         QTest::newRow("empty file") << QByteArray() << u"Playlist \"list\" contains 0 songs."_s;
     }
     void playlistLineCount() {

@@ -139,6 +139,28 @@ private Q_SLOTS:
         QVERIFY(messages_.isEmpty());
     }
 
+    void aRestoredPlaylistCutAtTheRowLimitIsReported() {
+        const QString small = dir_.filePath(QStringLiteral("small.mp3"));
+        writeFile(small, songBytes(200));
+        QStringList songs(MaxTableRows, small);
+        songs.append(songA_);
+        QStringList order;
+        writeFile(dir_.filePath(QStringLiteral("tumblemix2.ini")), settingsText(songs));
+        Form1 window;
+        window.setMessageSink([&](const QString& text, const QString& title) {
+            order.append(QStringLiteral("message ") + title + QLatin1Char('|') + text);
+        });
+        window.load([&] { order.append(QStringLiteral("splash closed")); });
+        window.setMessageSink(recordMessages());
+
+        QCOMPARE(order, (QStringList{QStringLiteral("splash closed"),
+                                     QStringLiteral("message Uh-oh...|The playlist is full: it "
+                                                    "holds at most 32767 songs.  The songs added "
+                                                    "until then stay in it.")}));
+        QCOMPARE(window.state().playlist.count(), MaxTableRows);
+        QCOMPARE(window.state().playlist.at(MaxTableRows - 1).path, small);
+    }
+
     void listEventsUpdateThePlaylistFigures() {
         auto window = loadWith(settingsText({songA_, songB_, songA_}));
         auto* list = control<QListView>(window.get(), "List1");

@@ -183,6 +183,19 @@ private Q_SLOTS:
                  u" 2 files total. Total Time : 00:00:10"_s);
     }
 
+    // A right press opens the files menu; the middle button's double-click
+    // stands for every button but the left.
+    void aMiddleButtonDoubleClickAddsNothing() {
+        auto window = loadAtMusic();
+        auto* list = control<QListView>(window.get(), "List2");
+        for (const int row : {1, 2}) {
+            QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, rowCentre(list, row));
+            QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, rowCentre(list, row));
+        }
+        QCOMPARE(rowsOf(control<QListView>(window.get(), "List1")), QStringList{});
+        QVERIFY(messages_.isEmpty());
+    }
+
     void invertSelection() {
         auto window = loadAtMusic();
         auto* list = control<QListView>(window.get(), "List2");

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace tm2;
 using namespace tm2::test;
 using namespace Qt::StringLiterals;
@@ -268,6 +270,7 @@ private Q_SLOTS:
         QTest::newRow("missing folder") << u"@/no such folder/list.m3u"_s << false;
         QTest::newRow("missing folder, inventory") << u"@/no such folder/inv.txt"_s << true;
         QTest::newRow("a folder") << u"@/sub"_s << false;
+        QTest::newRow("a named pipe") << u"@/pipe"_s << false;
         QTest::newRow("empty name box") << QString() << false;
     }
     void aFailedSaveIsReportedAndTheDialogStays() {
@@ -275,6 +278,7 @@ private Q_SLOTS:
         QFETCH(bool, inventory);
         target.replace(u'@', root_);
         QVERIFY(QDir(root_).mkdir(u"sub"_s));
+        QCOMPARE(::mkfifo(QFile::encodeName(in(u"pipe"_s)).constData(), 0600), 0);
         auto dialog = openAt(root_);
         if (inventory)
             clickInventoryBox(dialog.get());
@@ -289,6 +293,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->nameBoxText(), target);
         QCOMPARE(dir1Changes_, 0);
         QCOMPARE(setTops_, 0);
+        QVERIFY(!QFileInfo(in(u"pipe"_s)).isFile());
 
         // The user mends the name and tries again.
         control<QLineEdit>(dialog.get(), "Text1")->setText(in(u"mended"_s));

@@ -203,6 +203,21 @@ private Q_SLOTS:
         QCOMPARE(label("Label4"), u" 3 files total. Total Time : 00:05:43"_s);
     }
 
+    void otherButtonsDoubleClickNothingAway_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void otherButtonsDoubleClickNothingAway() {
+        QFETCH(Qt::MouseButton, button);
+        load();
+        const QRect rect = list()->visualRect(list()->model()->index(1, 0));
+        QTest::mouseClick(list()->viewport(), button, {}, rect.center());
+        QTest::mouseDClick(list()->viewport(), button, {}, rect.center());
+        QCOMPARE(order(), (QStringList{u"b"_s, u"a"_s, u"c"_s, u"d"_s}));
+        QCOMPARE(window_->state().playlist.count(), 4);
+    }
+
     // Edits that leave the other rows in place keep the list scrolled where
     // it was; a moved song stays in view.
     void editsKeepTheListWhereItWas() {

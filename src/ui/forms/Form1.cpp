@@ -6,6 +6,7 @@
 #include "playlist/Numbering.h"
 #include "playlist/Rebuild.h"
 #include "playlist/Statistics.h"
+#include "selector/Adding.h"
 #include "ui/forms/FileController.h"
 #include "ui/forms/Form3.h"
 #include "ui/forms/Form4.h"
@@ -274,6 +275,7 @@ void Form1::load(const std::function<void()>& closeSplash) {
     form3_->setBoxesFromVariables();
     form4_->setPlayerLocation(state_.settings.EXENAME);
 
+    bool playlistRestored = true;
     QFile file(QString::fromLatin1(SettingsFileName));
     if (!file.open(QIODevice::ReadOnly)) {
         closeSplash();
@@ -282,7 +284,7 @@ void Form1::load(const std::function<void()>& closeSplash) {
         SetWindowTopmost(this, 0);
         form4_->exec();
     } else {
-        readSettingsFile(file.readAll());
+        playlistRestored = readSettingsFile(file.readAll());
         file.close();
         RefreshList2();
         show();
@@ -293,10 +295,13 @@ void Form1::load(const std::function<void()>& closeSplash) {
     state_.PlayerState = 0;
     show();
     closeSplash();
+    // Said once the window is up and the splash is gone.
+    if (!playlistRestored)
+        reportFullPlaylist(*this);
     Timer1->start();
 }
 
-void Form1::readSettingsFile(const QByteArray& contents) {
+bool Form1::readSettingsFile(const QByteArray& contents) {
     const SettingsFileRead read = parseSettingsFile(contents);
     const SettingsFileSteps steps = applySettingsFile(read, state_.settings);
     // The Setup dialog's location box and option boxes are live copies of
@@ -319,7 +324,7 @@ void Form1::readSettingsFile(const QByteArray& contents) {
     // A last folder that is gone leaves the selector where it is.
     if (steps.lastFolder)
         listLastFolder(*steps.lastFolder);
-    restoreSavedSongs(read.playlistPaths, state_.playlist);
+    return restoreSavedSongs(read.playlistPaths, state_.playlist);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

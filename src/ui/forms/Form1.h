@@ -98,7 +98,8 @@ private:
     void wireHoverRules();
     void wireCommands();
 
-    void readSettingsFile(const QByteArray& contents);
+    // False when the playlist it lists did not fit into the table.
+    bool readSettingsFile(const QByteArray& contents);
     QWidget* messageParent();
 
     // The file selector (Form1Selector.cpp).

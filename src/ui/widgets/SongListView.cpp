@@ -56,7 +56,8 @@ void SongListView::setSelection(const ListSelection& selection) {
         rows.select(model_->index(row), model_->index(last));
         row = last;
     }
-    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->clearSelection();
+    selectionModel()->select(rows, QItemSelectionModel::Select);
     const QModelIndex current =
         selection.currentIndex >= 0 ? model_->index(selection.currentIndex) : QModelIndex();
     selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
@@ -70,6 +71,18 @@ void SongListView::mousePressEvent(QMouseEvent* event) {
 void SongListView::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
     Q_EMIT userEvent(event->type(), event->button());
+}
+
+void SongListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        QListView::mouseDoubleClickEvent(event);
+        return;
+    }
+    QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                      event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+    press.setTimestamp(event->timestamp());
+    mousePressEvent(&press);
 }
 
 void SongListView::keyPressEvent(QKeyEvent* event) {

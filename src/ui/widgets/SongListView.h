@@ -10,9 +10,11 @@ class QStringListModel;
 
 namespace tm2 {
 
-// A visible song list: one text a row, extended multiple selection. It
-// reports the mouse, key and focus events the statistics follow, after the
-// list has handled them, so the selection they read is the new one.
+// A visible song list: one text a row, extended multiple selection. Only
+// the left button double-clicks (doubleClicked); the second press of any
+// other button is an ordinary press. It reports the mouse, key and focus
+// events the statistics follow, after the list has handled them, so the
+// selection they read is the new one.
 class SongListView : public QListView {
     Q_OBJECT
 public:
@@ -23,7 +25,10 @@ public:
     QStringList lines() const;
     int rowCount() const;
 
-    // The list's selection and current row, and the reverse.
+    // The list's selection and current row, and the reverse. Setting a
+    // selection clears the old one first: replacing one fragmented
+    // selection by another in a single step costs the product of their
+    // range counts.
     ListSelection selection() const;
     void setSelection(const ListSelection& selection);
 
@@ -33,6 +38,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
