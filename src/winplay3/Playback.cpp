@@ -74,7 +74,7 @@ void Playback::shutdown() {
         thread_.join();
 }
 
-void Playback::run(OutputChoice choice) {
+void Playback::run(const OutputChoice& choice) {
     AudioOutput output(choice);
     bool reportedMissing = false;
     const auto reportDevice = [&] {

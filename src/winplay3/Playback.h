@@ -58,7 +58,7 @@ private:
         bool anyPending() const { return quit || path || seekSeconds || stopDrain; }
     };
 
-    void run(OutputChoice output);
+    void run(const OutputChoice& output);
 
     std::mutex mutex_;
     std::condition_variable wake_;

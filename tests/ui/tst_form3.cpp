@@ -128,7 +128,7 @@ void TestForm3::outcomes() {
     // The main window sets the boxes back from the variables after each close.
     h.dialog.setBoxesFromVariables();
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(checkValue(h.dialog.check(i + 2)), int(shows[i]));
+        QCOMPARE(checkValue(h.dialog.check(i + 2)), int(shows[static_cast<size_t>(i)]));
 }
 
 void TestForm3::rebuildSeesStoredSwitches() {
@@ -175,7 +175,7 @@ void TestForm3::boxesFollowVariables() {
     QCOMPARE(control<QCheckBox>(&h.dialog, "Check4")->text(), QStringLiteral("Year"));
     const std::array<int, 5> expected{0, 1, 0, 2, 1};
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(checkValue(h.dialog.check(i + 2)), expected[i]);
+        QCOMPARE(checkValue(h.dialog.check(i + 2)), expected[static_cast<size_t>(i)]);
     const DisplaySwitches shown = h.dialog.switches();
     QVERIFY(!shown.artist && shown.album && !shown.year && !shown.genre && shown.time);
 }

@@ -33,7 +33,7 @@ Options optionsOf(const Settings& s) {
 Options boxValues(const Form4& dialog) {
     Options values{};
     for (int n = 1; n <= 7; ++n)
-        values[n - 1] = checkValue(dialog.check(n));
+        values[static_cast<size_t>(n - 1)] = checkValue(dialog.check(n));
     return values;
 }
 
