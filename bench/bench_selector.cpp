@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
         }));
         windowListing.push_back(timed([&] { window.RefreshList1(); }));
         plainSelect.push_back(plainRangeSelect(plainView, fragmented));
-        folderList->setSelection(fragmented);
+        folderList->setListSelection(fragmented);
         inversion.push_back(timed([&] { invert->click(); }));
         checksum += folderList->selectionModel()->selectedIndexes().size();
         plainTree.push_back(timed([&] {

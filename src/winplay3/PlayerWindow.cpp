@@ -121,7 +121,7 @@ PlayerWindow::PlayerWindow(const OutputChoice& output, QWidget* parent) : QWidge
             [this](int value) { playback_->setVolume(value / 100.0); });
     connect(list_, &QListWidget::itemActivated, this, [this] { playSelected(); });
 
-    const auto key = [this](QKeySequence sequence, auto action) {
+    const auto key = [this](const QKeySequence& sequence, auto action) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
     };
     key(Qt::Key_Space, [this] { togglePlay(); });

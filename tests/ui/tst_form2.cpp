@@ -141,7 +141,7 @@ private:
         ListSelection selection;
         selection.reset(view->rowCount());
         selection.currentIndex = row;
-        view->setSelection(selection);
+        view->setListSelection(selection);
     }
 
 private Q_SLOTS:

@@ -126,7 +126,7 @@ void SelectorController::buildFilesMenu() {
 void SelectorController::invertFolderSelection() {
     lists_.readSelections();
     tm2::invertFolderSelection(state_, host_);
-    lists_.folder()->setSelection(state_.folderList);
+    lists_.folder()->setListSelection(state_.folderList);
 }
 
 void SelectorController::folderRowDoubleClicked() {

@@ -15,7 +15,7 @@ void SongLists::showPlaylist() {
     for (const PlaylistRow& row : state_.playlist.rows())
         lines.append(row.line);
     playlist_->setLines(lines);
-    playlist_->setSelection(state_.playlistList);
+    playlist_->setListSelection(state_.playlistList);
 }
 
 void SongLists::showFolderList() {
@@ -24,7 +24,7 @@ void SongLists::showFolderList() {
     for (const FolderRow& row : state_.folder.rows())
         lines.append(row.line);
     folder_->setLines(lines);
-    folder_->setSelection(state_.folderList);
+    folder_->setListSelection(state_.folderList);
 }
 
 void SongLists::run(const std::function<void()>& command) {

@@ -44,7 +44,7 @@ ListSelection SongListView::selection() const {
     return result;
 }
 
-void SongListView::setSelection(const ListSelection& selection) {
+void SongListView::setListSelection(const ListSelection& selection) {
     QItemSelection rows;
     const int n = rowCount();
     for (int row = 0; row < n && static_cast<size_t>(row) < selection.selected.size(); ++row) {

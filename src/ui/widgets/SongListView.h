@@ -30,7 +30,7 @@ public:
     // selection by another in a single step costs the product of their
     // range counts.
     ListSelection selection() const;
-    void setSelection(const ListSelection& selection);
+    void setListSelection(const ListSelection& selection);
 
 Q_SIGNALS:
     void userEvent(QEvent::Type type, Qt::MouseButton button);
