@@ -70,7 +70,7 @@ public:
     QStringList pathsFrom(int number) const {
         QStringList paths;
         for (qsizetype i = number - 1; i < lines_.size(); ++i)
-            paths.append(QFile::decodeName(lines_[i]));
+            paths.append(pathFromBytes(lines_[i]));
         return paths;
     }
 
@@ -83,7 +83,7 @@ void readValues(const LineReader& in, SettingsFileRead& read) {
     const auto path = in.value(PathLine, PathKey);
     if (!path)
         return;
-    read.playerPath = QFile::decodeName(*path);
+    read.playerPath = pathFromBytes(*path);
 
     for (size_t i = 0; i < OptionKeys.size(); ++i) {
         const auto value = in.number(FirstOptionLine + static_cast<int>(i), OptionKeys[i].key);
@@ -102,7 +102,7 @@ void readValues(const LineReader& in, SettingsFileRead& read) {
         read.show[i] = value;
     }
     if (const auto last = in.value(LastPathLine, LastPathKey))
-        read.lastPath = QFile::decodeName(*last);
+        read.lastPath = pathFromBytes(*last);
 }
 
 } // namespace
@@ -110,7 +110,7 @@ void readValues(const LineReader& in, SettingsFileRead& read) {
 QByteArray settingsFileText(const SettingsFileValues& v) {
     LineWriter out;
     out.line("[Winplay3]");
-    out.keyed(PathKey, QFile::encodeName(v.playerPath));
+    out.keyed(PathKey, pathToBytes(v.playerPath));
     out.line(" ");
     out.line("[Options]");
     for (size_t i = 0; i < OptionKeys.size(); ++i)
@@ -125,11 +125,11 @@ QByteArray settingsFileText(const SettingsFileValues& v) {
         out.number(DisplaySwitchKeys[i].key, v.show[i]);
     out.line(" ");
     out.line("[Last Path]");
-    out.keyed(LastPathKey, QFile::encodeName(v.lastPath));
+    out.keyed(LastPathKey, pathToBytes(v.lastPath));
     out.line(" ");
     out.line("[Last Playlist]");
     for (const QString& path : v.playlistPaths)
-        out.line(QFile::encodeName(path));
+        out.line(pathToBytes(path));
     return out.take();
 }
 

@@ -1,5 +1,6 @@
 #include "mp3/SongFile.h"
 
+#include "core/PathCodec.h"
 #include "core/UniqueFd.h"
 
 #include <QFile>
@@ -45,8 +46,8 @@ SongFileBytes readOpenFile(int fd) {
 
 SongFileBytes readSongFile(const QString& path) {
     // Non-blocking, so that a named pipe in a song's place cannot hang a scan.
-    const UniqueFd fd = openRetrying(AT_FDCWD, QFile::encodeName(path).constData(),
-                                     O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const UniqueFd fd =
+        openRetrying(AT_FDCWD, pathToBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (!fd.isOpen())
         return {};
     return readOpenFile(fd.get());

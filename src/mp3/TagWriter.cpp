@@ -1,6 +1,7 @@
 #include "mp3/TagWriter.h"
 
 #include "core/Host.h"
+#include "core/PathCodec.h"
 #include "core/UniqueFd.h"
 #include "mp3/TagText.h"
 
@@ -68,7 +69,7 @@ bool isMarker(QByteArrayView bytes) {
 class SongFileForWriting {
 public:
     explicit SongFileForWriting(const QString& path)
-        : fd_(openRetrying(AT_FDCWD, QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC)) {}
+        : fd_(openRetrying(AT_FDCWD, pathToBytes(path).constData(), O_RDWR | O_CLOEXEC)) {}
 
     void close() { fd_.reset(); }
 

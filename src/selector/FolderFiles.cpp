@@ -1,5 +1,6 @@
 #include "selector/FolderFiles.h"
 
+#include "core/PathCodec.h"
 #include "core/UniqueFd.h"
 #include "selector/NameOrder.h"
 
@@ -30,8 +31,8 @@ bool isRealFolder(int folderFd, const dirent* entry) {
 }
 
 std::optional<QStringList> readFolderFiles(const QString& folder) {
-    UniqueFd fd = openRetrying(AT_FDCWD, QFile::encodeName(folder).constData(),
-                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    UniqueFd fd =
+        openRetrying(AT_FDCWD, pathToBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (!fd.isOpen())
         return std::nullopt;
     DIR* opened = ::fdopendir(fd.get());
@@ -43,8 +44,8 @@ std::optional<QStringList> readFolderFiles(const QString& folder) {
     const bool read = readFolder(
         opened,
         [&names](std::string_view name) {
-            names.append(QFile::decodeName(
-                QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size()))));
+            names.append(
+                pathFromBytes(QByteArrayView(name.data(), static_cast<qsizetype>(name.size()))));
         },
         [](std::string_view) {});
     ::closedir(opened);

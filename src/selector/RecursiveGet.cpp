@@ -1,6 +1,7 @@
 #include "selector/RecursiveGet.h"
 
 #include "core/FileNameRules.h"
+#include "core/PathCodec.h"
 #include "core/Paths.h"
 #include "core/UniqueFd.h"
 #include "playlist/Numbering.h"
@@ -33,8 +34,7 @@ UniqueFd openFolder(int parentFd, const char* name, int flags) {
 }
 
 QString decodedName(std::string_view name) {
-    return QFile::decodeName(
-        QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size())));
+    return pathFromBytes(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 // The folder path (ending in "/") and the name in one string; most names
@@ -57,15 +57,14 @@ SongWalk::SongWalk(PlaylistTable& playlist, GatherEvents& events)
 
 bool SongWalk::hasWalkedVolumeOf(const QString& folder) const {
     struct stat info;
-    return ::stat(QFile::encodeName(folder).constData(), &info) == 0 &&
-           volumes_.count(info.st_dev) > 0;
+    return ::stat(pathToBytes(folder).constData(), &info) == 0 && volumes_.count(info.st_dev) > 0;
 }
 
 WalkEnd SongWalk::walk(const QString& folder) {
     if (stopped_)
         return WalkEnd::Stopped;
     // The folder the walk starts from is taken as it is named, link or not.
-    UniqueFd fd = openFolder(AT_FDCWD, QFile::encodeName(folder).constData(), 0);
+    UniqueFd fd = openFolder(AT_FDCWD, pathToBytes(folder).constData(), 0);
     if (!fd.isOpen())
         return WalkEnd::Complete;
     struct stat info;
@@ -126,7 +125,7 @@ WalkEnd SongWalk::walkEntries(int folderFd, const QString& prefix, QStringList& 
     for (const QString& name : std::as_const(subfolders)) {
         // O_NOFOLLOW: a folder replaced by a link since it was listed is
         // not entered either.
-        UniqueFd childFd = openFolder(folderFd, QFile::encodeName(name).constData(), O_NOFOLLOW);
+        UniqueFd childFd = openFolder(folderFd, pathToBytes(name).constData(), O_NOFOLLOW);
         if (!childFd.isOpen())
             continue;
         struct stat info;
