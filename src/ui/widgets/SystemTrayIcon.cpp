@@ -1,0 +1,58 @@
+#include "ui/widgets/SystemTrayIcon.h"
+
+namespace tm2 {
+
+namespace {
+
+// The mouse message number an activation stands for; 0 when it stands for
+// none and is not passed on.
+int messageFor(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        return TrayMessage::LeftButtonDown;
+    case QSystemTrayIcon::Context:
+        return TrayMessage::RightButtonDown;
+    case QSystemTrayIcon::DoubleClick:
+        return TrayMessage::LeftButtonDoubleClick;
+    case QSystemTrayIcon::MiddleClick:
+    case QSystemTrayIcon::Unknown:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+SystemTrayIcon::SystemTrayIcon(const QIcon& picture, QObject* parent)
+    : QObject(parent), icon_(new QSystemTrayIcon(picture, this)) {
+    connect(icon_, &QSystemTrayIcon::activated, this, &SystemTrayIcon::onActivated);
+}
+
+bool SystemTrayIcon::trayAvailable() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void SystemTrayIcon::add(const QString& tooltip) {
+    icon_->setToolTip(tooltip);
+    icon_->show();
+}
+
+void SystemTrayIcon::modify(const QString& tooltip) {
+    icon_->setToolTip(tooltip);
+}
+
+void SystemTrayIcon::remove() {
+    icon_->hide();
+}
+
+void SystemTrayIcon::setMessageReceiver(MessageReceiver receiver) {
+    receiver_ = std::move(receiver);
+}
+
+void SystemTrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason) {
+    const int message = messageFor(reason);
+    if (message != 0 && receiver_)
+        receiver_(message);
+}
+
+} // namespace tm2
