@@ -26,6 +26,12 @@ int quietErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
+int errorsSeen = 0;
+int countErrors(Display*, XErrorEvent*) {
+    ++errorsSeen;
+    return 0;
+}
+
 // The test's own view of the X server.
 class Checker {
 public:
@@ -302,14 +308,19 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return x_->windowOf(player_.processId()) == None; },
                                 settle));
 
+        // The calls' errors are their own: none reaches the handler in
+        // place (Xlib's default one would end the program), and that handler
+        // is in place again afterwards.
+        errorsSeen = 0;
+        XSetErrorHandler(countErrors);
         QCOMPARE(windows_.placement(window), WindowPlacement::NoWindow);
         windows_.show(window);
         windows_.hide(window);
         windows_.restore(window);
         windows_.close(window);
-        QCOMPARE(windows_.placement(window), WindowPlacement::NoWindow);
-        // The handler in place before the calls is in place again.
-        QVERIFY(XSetErrorHandler(quietErrors) == &quietErrors);
+        QCOMPARE(windows_.find(QStringLiteral("WinPlay3")), WindowHandle(0));
+        QVERIFY(XSetErrorHandler(quietErrors) == &countErrors);
+        QCOMPARE(errorsSeen, 0);
     }
 
     void noDisplayFindsNothing() {
