@@ -181,8 +181,7 @@ bool isClientLeader(Display* display, Window window) {
 }
 
 long wmState(Display* display, Window window) {
-    const QList<unsigned long> state =
-        Property(display, window, atom(display, "WM_STATE")).items();
+    const QList<unsigned long> state = Property(display, window, atom(display, "WM_STATE")).items();
     return state.isEmpty() ? WithdrawnState : static_cast<long>(state.first());
 }
 
@@ -300,7 +299,7 @@ WindowPlacement X11PlayerWindows::placement(WindowHandle handle) {
     // Withdrawn (hidden): the state it comes back in.
     if (attributes.map_state == IsUnmapped)
         return initialState(display_, window) == IconicState ? WindowPlacement::Minimised
-                                                              : WindowPlacement::Normal;
+                                                             : WindowPlacement::Normal;
     if (hasNetState(states, atom(display_, "_NET_WM_STATE_MAXIMIZED_VERT")) &&
         hasNetState(states, atom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ")))
         return WindowPlacement::Maximised;
@@ -353,8 +352,8 @@ void X11PlayerWindows::restore(WindowHandle handle) {
                 {removeState, asLong(atom(display_, "_NET_WM_STATE_MAXIMIZED_VERT")),
                  asLong(atom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ")), fromPager},
                 true);
-    sendMessage(display_, window, atom(display_, "_NET_ACTIVE_WINDOW"),
-                {fromPager, CurrentTime, 0}, true);
+    sendMessage(display_, window, atom(display_, "_NET_ACTIVE_WINDOW"), {fromPager, CurrentTime, 0},
+                true);
 }
 
 void X11PlayerWindows::close(WindowHandle handle) {

@@ -32,9 +32,10 @@ bool writeFile(const QByteArray& path, const QByteArray& contents, mode_t mode) 
 
 // A program that writes its arguments, each ended by a NUL, to the file the
 // environment names: the started program also sees our environment.
-const QByteArray argvRecorder = QByteArrayLiteral("#!/bin/sh\n"
-                                                  "printf '%s\\0' \"$@\" > \"$TM2_ARGV_FILE.part\"\n"
-                                                  "mv \"$TM2_ARGV_FILE.part\" \"$TM2_ARGV_FILE\"\n");
+const QByteArray argvRecorder =
+    QByteArrayLiteral("#!/bin/sh\n"
+                      "printf '%s\\0' \"$@\" > \"$TM2_ARGV_FILE.part\"\n"
+                      "mv \"$TM2_ARGV_FILE.part\" \"$TM2_ARGV_FILE\"\n");
 
 } // namespace
 
@@ -85,7 +86,8 @@ private Q_SLOTS:
         const QByteArray blanks = at("my player/run me");
         QTest::newRow("blanks") << blanks << at("my lists/temp list.m3u");
         QTest::newRow("quotes") << blanks << QByteArray("it's \"one\" 'arg'");
-        QTest::newRow("command substitution") << blanks << QByteArray("$(touch pwned) `touch pwned`");
+        QTest::newRow("command substitution")
+            << blanks << QByteArray("$(touch pwned) `touch pwned`");
         QTest::newRow("shell operators") << blanks << QByteArray("a; touch pwned | cat > x && b &");
         QTest::newRow("pattern") << blanks << QByteArray("*");
         QTest::newRow("empty") << blanks << QByteArray();
@@ -143,8 +145,8 @@ private Q_SLOTS:
         ProcessLauncher launcher;
         QVERIFY(!launcher.start(pathFromBytes(program), {QStringLiteral("list.m3u")}));
         QVERIFY(noChildLeft());
-        QVERIFY(!QTest::qWaitFor([this] { return QFile::exists(QString::fromUtf8(argvFile_)); },
-                                 300));
+        QVERIFY(
+            !QTest::qWaitFor([this] { return QFile::exists(QString::fromUtf8(argvFile_)); }, 300));
     }
 
     void cleanupTestCase() {

@@ -146,9 +146,9 @@ private:
         player_.setProcessEnvironment(env);
         player_.start(QStringLiteral(WINPLAY3_EXECUTABLE), arguments);
         QVERIFY(player_.waitForStarted(10000));
-        QVERIFY2(QTest::qWaitFor([this] { return x_->windowOf(player_.processId()) != None; },
-                                 settle),
-                 "the player's window did not appear");
+        QVERIFY2(
+            QTest::qWaitFor([this] { return x_->windowOf(player_.processId()) != None; }, settle),
+            "the player's window did not appear");
         playerWindow_ = x_->windowOf(player_.processId());
     }
 
@@ -161,8 +161,7 @@ private:
     }
 
     bool placementBecomes(WindowPlacement wanted) {
-        return QTest::qWaitFor([&] { return windows_.placement(playerWindow_) == wanted; },
-                               settle);
+        return QTest::qWaitFor([&] { return windows_.placement(playerWindow_) == wanted; }, settle);
     }
 
 private Q_SLOTS:
@@ -233,8 +232,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<WindowPlacement>("before");
         QTest::addColumn<unsigned long>("wmStateBefore");
-        QTest::newRow("minimised") << QStringList{QStringLiteral("--minimized")}
-                                   << WindowPlacement::Minimised << 3UL;
+        QTest::newRow("minimised")
+            << QStringList{QStringLiteral("--minimized")} << WindowPlacement::Minimised << 3UL;
         QTest::newRow("normal") << QStringList{} << WindowPlacement::Normal << 1UL;
     }
     void hideShowRestore() {
@@ -305,8 +304,7 @@ private Q_SLOTS:
         const WindowHandle window = windows_.find(QStringLiteral("WinPlay3"));
         QVERIFY(window != 0);
         stopPlayer();
-        QVERIFY(QTest::qWaitFor([&] { return x_->windowOf(player_.processId()) == None; },
-                                settle));
+        QVERIFY(QTest::qWaitFor([&] { return x_->windowOf(player_.processId()) == None; }, settle));
 
         // The calls' errors are their own: none reaches the handler in
         // place (Xlib's default one would end the program), and that handler

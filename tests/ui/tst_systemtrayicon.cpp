@@ -73,8 +73,8 @@ private:
         unsigned long after = 0;
         unsigned char* data = nullptr;
         const bool embedded =
-            XGetWindowProperty(display_, window, XInternAtom(display_, "_XEMBED_INFO", False), 0,
-                               2, False, AnyPropertyType, &type, &format, &items, &after,
+            XGetWindowProperty(display_, window, XInternAtom(display_, "_XEMBED_INFO", False), 0, 2,
+                               False, AnyPropertyType, &type, &format, &items, &after,
                                &data) == Success &&
             type != 0;
         if (data != nullptr)
@@ -93,9 +93,9 @@ private:
     QProcess trayer_;
 
     bool startTrayer() {
-        trayer_.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
-                                                 QStringLiteral("--widthtype"),
-                                                 QStringLiteral("request")});
+        trayer_.start(QStringLiteral("trayer"),
+                      {QStringLiteral("--edge"), QStringLiteral("top"),
+                       QStringLiteral("--widthtype"), QStringLiteral("request")});
         return trayer_.waitForStarted(10000) &&
                QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, settle);
     }

@@ -46,7 +46,8 @@ void drawMain(QPainter& painter, double side) {
         fill.setColorAt(0, QColor(0x10, 0x80, 0x30));
         fill.setColorAt(1, QColor(0x90, 0xFF, 0x90));
         painter.setBrush(fill);
-        painter.drawRect(QRectF(margin + i * slot + slot * 0.12, floor - height, slot * 0.76, height));
+        painter.drawRect(
+            QRectF(margin + i * slot + slot * 0.12, floor - height, slot * 0.76, height));
     }
 }
 
