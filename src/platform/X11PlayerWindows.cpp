@@ -13,6 +13,10 @@
 
 namespace tm2 {
 
+struct XConnection {
+    Display* display = nullptr;
+};
+
 namespace {
 
 // Catches the X errors of one connection while it lives: windows of other
@@ -254,124 +258,136 @@ bool attributesOf(Display* display, Window window, XWindowAttributes& attributes
 
 } // namespace
 
-X11PlayerWindows::X11PlayerWindows() : display_(XOpenDisplay(nullptr)) {}
+X11PlayerWindows::X11PlayerWindows() : connection_(std::make_unique<XConnection>()) {
+    connection_->display = XOpenDisplay(nullptr);
+}
 
 X11PlayerWindows::~X11PlayerWindows() {
-    if (display_ != nullptr)
-        XCloseDisplay(display_);
+    if (connection_->display != nullptr)
+        XCloseDisplay(connection_->display);
+}
+
+bool X11PlayerWindows::connected() const {
+    return connection_->display != nullptr;
 }
 
 WindowHandle X11PlayerWindows::find(const QString& title) {
-    if (display_ == nullptr)
+    Display* const display = connection_->display;
+    if (display == nullptr)
         return 0;
-    ErrorTrap trap(display_);
-    const QList<Window> children = childrenOf(display_, XDefaultRootWindow(display_));
+    ErrorTrap trap(display);
+    const QList<Window> children = childrenOf(display, XDefaultRootWindow(display));
     // XQueryTree lists bottom to top; the topmost match wins.
     for (auto child = children.crbegin(); child != children.crend(); ++child) {
         XWindowAttributes attributes{};
-        if (!attributesOf(display_, *child, attributes) || attributes.override_redirect)
+        if (!attributesOf(display, *child, attributes) || attributes.override_redirect)
             continue;
-        const Window client = clientOf(display_, *child);
+        const Window client = clientOf(display, *child);
         if (client == *child && attributes.map_state == IsUnmapped &&
-            isClientLeader(display_, client))
+            isClientLeader(display, client))
             continue;
-        if (belongsToThisProcess(display_, client))
+        if (belongsToThisProcess(display, client))
             continue;
-        if (titleOf(display_, client).compare(title, Qt::CaseInsensitive) == 0)
+        if (titleOf(display, client).compare(title, Qt::CaseInsensitive) == 0)
             return static_cast<WindowHandle>(client);
     }
     return 0;
 }
 
 WindowPlacement X11PlayerWindows::placement(WindowHandle handle) {
-    if (display_ == nullptr || handle == 0)
+    Display* const display = connection_->display;
+    if (display == nullptr || handle == 0)
         return WindowPlacement::NoWindow;
     const auto window = static_cast<Window>(handle);
-    ErrorTrap trap(display_);
+    ErrorTrap trap(display);
     XWindowAttributes attributes{};
-    if (!attributesOf(display_, window, attributes))
+    if (!attributesOf(display, window, attributes))
         return WindowPlacement::NoWindow;
     const QList<unsigned long> states =
-        Property(display_, window, atom(display_, "_NET_WM_STATE")).items();
-    if (wmState(display_, window) == IconicState ||
-        hasNetState(states, atom(display_, "_NET_WM_STATE_HIDDEN")))
+        Property(display, window, atom(display, "_NET_WM_STATE")).items();
+    if (wmState(display, window) == IconicState ||
+        hasNetState(states, atom(display, "_NET_WM_STATE_HIDDEN")))
         return WindowPlacement::Minimised;
     // Withdrawn (hidden): the state it comes back in.
     if (attributes.map_state == IsUnmapped)
-        return initialState(display_, window) == IconicState ? WindowPlacement::Minimised
-                                                             : WindowPlacement::Normal;
-    if (hasNetState(states, atom(display_, "_NET_WM_STATE_MAXIMIZED_VERT")) &&
-        hasNetState(states, atom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ")))
+        return initialState(display, window) == IconicState ? WindowPlacement::Minimised
+                                                            : WindowPlacement::Normal;
+    if (hasNetState(states, atom(display, "_NET_WM_STATE_MAXIMIZED_VERT")) &&
+        hasNetState(states, atom(display, "_NET_WM_STATE_MAXIMIZED_HORZ")))
         return WindowPlacement::Maximised;
     return WindowPlacement::Normal;
 }
 
 void X11PlayerWindows::show(WindowHandle handle) {
-    if (display_ == nullptr || handle == 0)
+    Display* const display = connection_->display;
+    if (display == nullptr || handle == 0)
         return;
     const auto window = static_cast<Window>(handle);
-    ErrorTrap trap(display_);
+    ErrorTrap trap(display);
     XWindowAttributes attributes{};
-    if (!attributesOf(display_, window, attributes))
+    if (!attributesOf(display, window, attributes))
         return;
     // A mapped window is shown already, and mapping a minimised one would
     // bring it up: only a withdrawn window is mapped again, in the state its
     // hints remember.
-    if (attributes.map_state != IsUnmapped || wmState(display_, window) == IconicState)
+    if (attributes.map_state != IsUnmapped || wmState(display, window) == IconicState)
         return;
-    XMapWindow(display_, window);
+    XMapWindow(display, window);
 }
 
 void X11PlayerWindows::hide(WindowHandle handle) {
-    if (display_ == nullptr || handle == 0)
+    Display* const display = connection_->display;
+    if (display == nullptr || handle == 0)
         return;
     const auto window = static_cast<Window>(handle);
-    ErrorTrap trap(display_);
+    ErrorTrap trap(display);
     XWindowAttributes attributes{};
-    if (!attributesOf(display_, window, attributes))
+    if (!attributesOf(display, window, attributes))
         return;
     // Withdrawing forgets the window's state; its hints keep it, so that it
     // reads as minimised while hidden and comes back minimised.
-    setInitialState(display_, window, IconicState);
-    XWithdrawWindow(display_, window, XDefaultScreen(display_));
+    setInitialState(display, window, IconicState);
+    XWithdrawWindow(display, window, XDefaultScreen(display));
 }
 
 void X11PlayerWindows::restore(WindowHandle handle) {
-    if (display_ == nullptr || handle == 0)
+    Display* const display = connection_->display;
+    if (display == nullptr || handle == 0)
         return;
     const auto window = static_cast<Window>(handle);
-    ErrorTrap trap(display_);
+    ErrorTrap trap(display);
     XWindowAttributes attributes{};
-    if (!attributesOf(display_, window, attributes))
+    if (!attributesOf(display, window, attributes))
         return;
-    setInitialState(display_, window, NormalState);
-    XMapRaised(display_, window);
+    setInitialState(display, window, NormalState);
+    XMapRaised(display, window);
     constexpr long removeState = 0;
     constexpr long fromPager = 2;
-    sendMessage(display_, window, atom(display_, "_NET_WM_STATE"),
-                {removeState, asLong(atom(display_, "_NET_WM_STATE_MAXIMIZED_VERT")),
-                 asLong(atom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ")), fromPager},
+    sendMessage(display, window, atom(display, "_NET_WM_STATE"),
+                {removeState, asLong(atom(display, "_NET_WM_STATE_MAXIMIZED_VERT")),
+                 asLong(atom(display, "_NET_WM_STATE_MAXIMIZED_HORZ")), fromPager},
                 true);
-    sendMessage(display_, window, atom(display_, "_NET_ACTIVE_WINDOW"), {fromPager, CurrentTime, 0},
+    sendMessage(display, window, atom(display, "_NET_ACTIVE_WINDOW"), {fromPager, CurrentTime, 0},
                 true);
 }
 
 void X11PlayerWindows::close(WindowHandle handle) {
-    if (display_ == nullptr || handle == 0)
+    Display* const display = connection_->display;
+    if (display == nullptr || handle == 0)
         return;
     const auto window = static_cast<Window>(handle);
-    ErrorTrap trap(display_);
+    ErrorTrap trap(display);
     XWindowAttributes attributes{};
-    if (!attributesOf(display_, window, attributes))
+    if (!attributesOf(display, window, attributes))
         return;
     // The window's own program gets WM_DELETE_WINDOW also while the window is
     // withdrawn, when no window manager knows it.
-    if (supportsDeleteWindow(display_, window)) {
-        sendMessage(display_, window, atom(display_, "WM_PROTOCOLS"),
-                    {asLong(atom(display_, "WM_DELETE_WINDOW")), CurrentTime}, false);
+    if (supportsDeleteWindow(display, window)) {
+        sendMessage(display, window, atom(display, "WM_PROTOCOLS"),
+                    {asLong(atom(display, "WM_DELETE_WINDOW")), CurrentTime}, false);
     } else {
         constexpr long fromPager = 2;
-        sendMessage(display_, window, atom(display_, "_NET_CLOSE_WINDOW"), {CurrentTime, fromPager},
+        sendMessage(display, window, atom(display, "_NET_CLOSE_WINDOW"), {CurrentTime, fromPager},
                     true);
     }
 }

@@ -2,11 +2,13 @@
 
 #include "player/PlayerWindows.h"
 
-// Xlib's Display, declared here so that users of this header do not see
-// Xlib's macros.
-struct _XDisplay;
+#include <memory>
 
 namespace tm2 {
+
+// The connection to the X server; Xlib's headers stay out of this one,
+// since their macros clash with Qt's.
+struct XConnection;
 
 // The player's window on the X server named by DISPLAY, driven with Xlib
 // over a connection of its own (opened when this object is made, so it
@@ -22,7 +24,7 @@ public:
     X11PlayerWindows& operator=(const X11PlayerWindows&) = delete;
 
     // Whether an X server could be reached.
-    bool connected() const { return display_ != nullptr; }
+    bool connected() const;
 
     WindowHandle find(const QString& title) override;
     WindowPlacement placement(WindowHandle window) override;
@@ -32,7 +34,7 @@ public:
     void close(WindowHandle window) override;
 
 private:
-    _XDisplay* display_ = nullptr;
+    std::unique_ptr<XConnection> connection_;
 };
 
 } // namespace tm2
