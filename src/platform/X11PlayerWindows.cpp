@@ -283,12 +283,12 @@ WindowHandle X11PlayerWindows::find(const QString& title) {
         if (!attributesOf(display, *child, attributes) || attributes.override_redirect)
             continue;
         const Window client = clientOf(display, *child);
+        if (titleOf(display, client).compare(title, Qt::CaseInsensitive) != 0)
+            continue;
         if (client == *child && attributes.map_state == IsUnmapped &&
             isClientLeader(display, client))
             continue;
-        if (belongsToThisProcess(display, client))
-            continue;
-        if (titleOf(display, client).compare(title, Qt::CaseInsensitive) == 0)
+        if (!belongsToThisProcess(display, client))
             return static_cast<WindowHandle>(client);
     }
     return 0;
