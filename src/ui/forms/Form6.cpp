@@ -82,7 +82,7 @@ void Form6::buildPicture() {
     Image1_->setLineWidth(1);
     Image1_->setScaledContents(true);
     placeInTwips(Image1_, 0, 0, 4935, 2775);
-    Image1_->setPixmap(splashPicture(Image1_->size()));
+    Image1_->setPixmap(aboutPicture(Image1_->size()));
 }
 
 void Form6::buildCredits() {
