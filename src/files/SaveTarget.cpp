@@ -1,9 +1,12 @@
 #include "files/SaveTarget.h"
 
 #include "core/FileNameRules.h"
+#include "core/PathCodec.h"
 #include "core/Paths.h"
 #include "files/Inventory.h"
 #include "files/M3u.h"
+
+#include <sys/stat.h>
 
 namespace tm2 {
 
@@ -23,6 +26,18 @@ OfferedTarget offerSaveTarget(const QString& folder, const QStringList& files,
             return {folderFilePath(folder, files[i]), static_cast<int>(i)};
     }
     return {folderFilePath(folder, defaultSaveName(kind)), -1};
+}
+
+bool saveWouldReplace(const QString& target) {
+    if (target.isEmpty())
+        return false;
+    struct stat found {};
+    return ::stat(pathToBytes(target).constData(), &found) == 0 && S_ISREG(found.st_mode);
+}
+
+QString replaceQuestion(const QString& target) {
+    const QString fileName = target.mid(target.lastIndexOf(u'/') + 1);
+    return QStringLiteral("\"%1\" already exists.  Replace it?").arg(fileName);
 }
 
 bool savePlaylistAs(const QString& target, const AppState& state, SaveKind kind,

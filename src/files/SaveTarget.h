@@ -30,6 +30,15 @@ struct OfferedTarget {
 OfferedTarget offerSaveTarget(const QString& folder, const QStringList& files,
                               const QStringList& endings, SaveKind kind);
 
+// Whether saving to `target` would replace a file that is there: a regular
+// file, or a link to one. A new name, a folder or anything else that is no
+// regular file is never replaced (saving there fails instead).
+bool saveWouldReplace(const QString& target);
+
+// The question asked before a save replaces `target`: its file name, as the
+// name box shows it, in quotes.
+QString replaceQuestion(const QString& target);
+
 // Writes the playlist to `target` exactly as given: as a playlist file,
 // paths in their short form when `DosLists` is on, or as an inventory
 // listing made at `madeAt`. An earlier file of that name is replaced, and

@@ -1,5 +1,6 @@
 #include "DialogDriving.h"
 
+#include "core/PathCodec.h"
 #include "files/Inventory.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tm2;
 using namespace tm2::test;
@@ -80,6 +83,8 @@ private Q_SLOTS:
         root_ = QDir::cleanPath(temp_->path());
         QVERIFY(QDir::setCurrent(root_));
         host_.messages.clear();
+        host_.questions.clear();
+        host_.answerYes = false;
         state_ = AppState{};
         dir1Changes_ = 0;
         setTops_ = 0;
@@ -204,7 +209,10 @@ private Q_SLOTS:
 
         // Okay writes where the name box says, in the old folder.
         state_.playlist.append(PlaylistRow{.path = u"/m/a.mp3"_s});
+        host_.answerYes = true;
         QVERIFY(pressFlatButton(dialog.get(), "Label2", "Command1"));
+        QCOMPARE(host_.questions,
+                 QStringList{u"Save Playlist|\"two.m3u\" already exists.  Replace it?"_s});
         QCOMPARE(readFile(in(u"two.m3u"_s)), QByteArray("/m/a.mp3\r\n"));
         QCOMPARE(readFile(in(u"other/three.m3u"_s)), QByteArray("x"));
     }
@@ -294,12 +302,91 @@ private Q_SLOTS:
         QCOMPARE(dir1Changes_, 0);
         QCOMPARE(setTops_, 0);
         QVERIFY(!QFileInfo(in(u"pipe"_s)).isFile());
+        // Only a file can be replaced, so nothing else is asked about.
+        QVERIFY(host_.questions.isEmpty());
 
         // The user mends the name and tries again.
         control<QLineEdit>(dialog.get(), "Text1")->setText(in(u"mended"_s));
         QVERIFY(pressFlatButton(dialog.get(), "Label2", "Command1"));
         QVERIFY(QFileInfo::exists(in(u"mended"_s)));
         QCOMPARE(finished.count(), 1);
+    }
+
+    void theOfferedPlaylistIsReplacedOnlyAfterYes() {
+        touch(in(u"mix.m3u"_s), "old\r\n");
+        state_.playlist.append(PlaylistRow{.path = u"/m/a.mp3"_s});
+        auto dialog = openAt(root_);
+        QCOMPARE(dialog->nameBoxText(), in(u"mix.m3u"_s));
+        QSignalSpy finished(dialog.get(), &QDialog::finished);
+        const QString question = u"Save Playlist|\"mix.m3u\" already exists.  Replace it?"_s;
+
+        QVERIFY(pressFlatButton(dialog.get(), "Label2", "Command1"));
+        QCOMPARE(host_.questions, QStringList{question});
+        QCOMPARE(readFile(in(u"mix.m3u"_s)), QByteArray("old\r\n"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->nameBoxText(), in(u"mix.m3u"_s));
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(dir1Changes_, 0);
+        QCOMPARE(setTops_, 0);
+        QVERIFY(host_.messages.isEmpty());
+
+        host_.answerYes = true;
+        QVERIFY(pressFlatButton(dialog.get(), "Label2", "Command1"));
+        QCOMPARE(host_.questions, (QStringList{question, question}));
+        QCOMPARE(readFile(in(u"mix.m3u"_s)), QByteArray("/m/a.mp3\r\n"));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+        QCOMPARE(dir1Changes_, 1);
+        QCOMPARE(setTops_, 1);
+    }
+
+    void onlyAFileThatIsThereIsAskedAbout_data() {
+        QTest::addColumn<QString>("target"); // "@" stands for the folder
+        QTest::addColumn<bool>("inventory");
+        QTest::addColumn<QString>("asked"); // the name in the question; empty: none
+        QTest::newRow("new name") << u"@/new.m3u"_s << false << QString();
+        QTest::newRow("new name, inventory") << u"@/inventory.txt"_s << true << QString();
+        QTest::newRow("a file") << u"@/old.m3u"_s << false << u"old.m3u"_s;
+        QTest::newRow("a file, inventory") << u"@/old.m3u"_s << true << u"old.m3u"_s;
+        QTest::newRow("relative name") << u"old.m3u"_s << false << u"old.m3u"_s;
+        QTest::newRow("link to a file") << u"@/link.m3u"_s << false << u"link.m3u"_s;
+        const QString latin1 = pathFromBytes("caf\xe9.m3u");
+        QTest::newRow("name that is not UTF-8") << u"@/"_s + latin1 << false << latin1;
+    }
+    void onlyAFileThatIsThereIsAskedAbout() {
+        QFETCH(QString, target);
+        QFETCH(bool, inventory);
+        QFETCH(QString, asked);
+        target.replace(u'@', root_);
+        touch(in(u"old.m3u"_s), "old");
+        QVERIFY(QFile::link(in(u"old.m3u"_s), in(u"link.m3u"_s)));
+        // A name QDir cannot remove: the test removes it by its bytes.
+        const QString latin1Path = in(pathFromBytes("caf\xe9.m3u"));
+        const auto removeLatin1 =
+            qScopeGuard([&latin1Path] { ::unlink(pathToBytes(latin1Path).constData()); });
+        QFile latin1;
+        QVERIFY(openPathFile(latin1, latin1Path, QIODevice::WriteOnly));
+        QCOMPARE(latin1.write("old"), 3);
+        latin1.close();
+        auto dialog = openAt(root_);
+        if (inventory)
+            clickInventoryBox(dialog.get());
+        control<QLineEdit>(dialog.get(), "Text1")->setText(target);
+
+        QVERIFY(pressFlatButton(dialog.get(), "Label2", "Command1"));
+        if (asked.isEmpty()) {
+            QVERIFY(host_.questions.isEmpty());
+            QVERIFY(!dialog->isVisible());
+            QVERIFY(QFileInfo(target).isFile());
+        } else {
+            QCOMPARE(host_.questions, QStringList{u"Save Playlist|\""_s + asked +
+                                                  u"\" already exists.  Replace it?"_s});
+            QVERIFY(dialog->isVisible());
+        }
+        // Declined, or not asked: the files that were there are untouched.
+        QCOMPARE(readFile(in(u"old.m3u"_s)), QByteArray("old"));
+        QVERIFY(QFileInfo(in(u"link.m3u"_s)).isSymLink());
+        QVERIFY(host_.messages.isEmpty());
     }
 
     void cancelEscapeAndCloseBoxWriteNothing_data() {
@@ -408,6 +495,54 @@ private Q_SLOTS:
         // The main window listed its folder again and shows the new playlist.
         QVERIFY(window.state().selector.files.contains(u"playlist.m3u"_s));
         QVERIFY(window.isVisible());
+        QVERIFY(host_.messages.isEmpty());
+        window.close();
+    }
+
+    // The main window asks with a real message box, over the dialog.
+    void theMainWindowAsksOverTheDialog() {
+        touch(in(u"kept.m3u"_s), "old");
+        writeFile(in(u"tumblemix2.ini"_s),
+                  SettingsFileBuilder().set(&Settings::RememberOldList, 0).lastPath(root_).text());
+        Form1 window;
+        window.setMessageSink(
+            [this](const QString& text, const QString& title) { host_.showMessage(text, title); });
+        window.load([] {});
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QStringList seen; // "parent|title|text" of each box
+        const auto answerNext = [&seen](QMessageBox::StandardButton button) {
+            whenModal([&seen, button](QWidget* up) {
+                auto* box = qobject_cast<QMessageBox*>(up);
+                if (!box || !box->button(button)) {
+                    seen.append(u"not a question: "_s + up->objectName());
+                    up->close();
+                    return;
+                }
+                seen.append(box->parentWidget()->objectName() + u'|' + box->windowTitle() + u'|' +
+                            box->text());
+                box->button(button)->click();
+            });
+        };
+        bool openAfterNo = false;
+        bool openAfterYes = true;
+        QByteArray keptAfterNo;
+        whenModal([&](QWidget* dialog) {
+            answerNext(QMessageBox::No);
+            control<QPushButton>(dialog, "Command1")->click(); // Okay
+            openAfterNo = dialog->isVisible();
+            keptAfterNo = readFile(in(u"kept.m3u"_s));
+            answerNext(QMessageBox::Yes);
+            control<QPushButton>(dialog, "Command1")->click();
+            openAfterYes = dialog->isVisible();
+        });
+        QVERIFY(pressFlatButton(&window, "Label22", "Command25"));
+        const QString question = u"Form5|Save Playlist|\"kept.m3u\" already exists.  Replace it?"_s;
+        QCOMPARE(seen, (QStringList{question, question}));
+        QVERIFY(openAfterNo);
+        QCOMPARE(keptAfterNo, QByteArray("old"));
+        QVERIFY(!openAfterYes);
+        QCOMPARE(readFile(in(u"kept.m3u"_s)), QByteArray()); // the empty playlist
         QVERIFY(host_.messages.isEmpty());
         window.close();
     }

@@ -1,7 +1,9 @@
 #include "ui/forms/Form7.h"
 #include "ui/look/Twips.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 #include <QTest>
 
@@ -18,6 +20,37 @@ private Q_SLOTS:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(splash.pos(), QPoint((screen.width() - splash.width()) / 2,
                                       (screen.height() - splash.height()) / 2));
+    }
+
+    // On a real X server the window is exposed some round trips after it is
+    // shown; the splash must still show its picture as soon as present()
+    // returns, since start-up runs no events until the main window is up.
+    void showsItsPictureAsSoonAsPresented() {
+        Form7 splash;
+        splash.present();
+        // Read back what the window system holds, before any event runs.
+        const QImage shown = splash.screen()
+                                 ->grabWindow(splash.winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage painted = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), painted.size());
+        // The picture lies on black, as an unpainted window may: compare
+        // where the picture is lit.
+        qsizetype lit = 0;
+        qsizetype same = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                if (painted.pixel(x, y) == qRgb(0, 0, 0))
+                    continue;
+                ++lit;
+                if (shown.pixel(x, y) == painted.pixel(x, y))
+                    ++same;
+            }
+        }
+        QVERIFY(lit > painted.width() * painted.height() / 20);
+        QVERIFY2(same >= lit * 99 / 100,
+                 qPrintable(QStringLiteral("%1 of %2 lit pixels shown").arg(same).arg(lit)));
     }
 
     void aClickHidesItButNotOnItsLabel() {

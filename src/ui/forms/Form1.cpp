@@ -10,6 +10,7 @@
 #include "ui/forms/FileController.h"
 #include "ui/forms/Form3.h"
 #include "ui/forms/Form4.h"
+#include "ui/forms/Form6.h"
 #include "ui/forms/PlaylistController.h"
 #include "ui/forms/SelectorController.h"
 #include "ui/forms/SongLists.h"
@@ -255,6 +256,7 @@ void Form1::wireCommands() {
     connect(Dir1, &FolderTree::folderNotReadable, this, &Form1::sendSelectorToRoot);
     connect(buttons_.button(Control::Options), &QPushButton::clicked, this, &Form1::openOptions);
     connect(buttons_.button(Control::Setup), &QPushButton::clicked, this, &Form1::openSetup);
+    connect(buttons_.button(Control::Help), &QPushButton::clicked, this, &Form1::openAbout);
 }
 
 void Form1::setTrash(Trash* trash) {
@@ -431,6 +433,12 @@ void Form1::openSetup() {
     Form4& setup = setupDialog();
     setup.setPlayerLocation(state_.settings.EXENAME);
     setup.exec();
+}
+
+void Form1::openAbout() {
+    SetWindowTopmost(this, 0);
+    Form6 about([this] { SetTop(); }, this);
+    about.exec();
 }
 
 void Form1::setStatus(const QString& text) {

@@ -116,6 +116,7 @@ private:
 
     void openOptions();
     void openSetup();
+    void openAbout();
     void setupDialogUnloaded();
 
     // Steps of start-up and shut-down that the tray icons and the player's

@@ -118,7 +118,12 @@ void Form5::switchKind() {
 
 void Form5::okay() {
     const SaveKind kind = Check1_->isChecked() ? SaveKind::Inventory : SaveKind::Playlist;
-    if (!savePlaylistAs(Text1_->text(), state_, kind, clock_())) {
+    const QString target = Text1_->text();
+    // The offered name is often a playlist that is already there: one click
+    // on Okay must not replace it unasked. "No" leaves the dialog as it is.
+    if (saveWouldReplace(target) && !host_.askYesNo(replaceQuestion(target), windowTitle()))
+        return;
+    if (!savePlaylistAs(target, state_, kind, clock_())) {
         host_.showMessage(QStringLiteral("The playlist could not be stored as specified."),
                           QStringLiteral("Uh-oh..."));
         return;

@@ -4,11 +4,51 @@
 #include "ui/look/Twips.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 namespace tm2 {
+
+namespace {
+
+// Longest wait for the window server to expose the splash window.
+constexpr int ExposeWaitMs = 1000;
+
+// Calls `exposed` when the watched window has become exposed.
+class ExposeWatch : public QObject {
+public:
+    ExposeWatch(QWindow* window, std::function<void()> exposed)
+        : window_(window), exposed_(std::move(exposed)) {
+        window_->installEventFilter(this);
+    }
+    ~ExposeWatch() override { window_->removeEventFilter(this); }
+    ExposeWatch(const ExposeWatch&) = delete;
+    ExposeWatch& operator=(const ExposeWatch&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Expose) {
+            // The window takes the expose after its filters have seen it.
+            QTimer::singleShot(0, this, [this] {
+                if (window_->isExposed())
+                    exposed_();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWindow* window_;
+    std::function<void()> exposed_;
+};
+
+} // namespace
 
 Form7::Form7(QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), picture_(new QLabel(this)),
@@ -40,7 +80,28 @@ void Form7::present() {
              area.top() + (area.height() - height()) / 2);
     }
     show();
-    QCoreApplication::processEvents();
+    paintBeforeLoading();
+}
+
+void Form7::paintBeforeLoading() {
+    // A window server exposes a new window some round trips after it is
+    // shown (later still under a window manager), so a single pass of the
+    // event loop comes too early, and nothing paints it while the main
+    // window loads. Wait for the expose, for a short while at most, then
+    // paint at once and hand the pixels to the server.
+    QWindow* shown = windowHandle();
+    if (shown && !shown->isExposed()) {
+        QEventLoop waiting;
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, &waiting, &QEventLoop::quit);
+        ExposeWatch watch(shown, [&waiting] { waiting.quit(); });
+        giveUp.start(ExposeWaitMs);
+        if (!shown->isExposed())
+            waiting.exec();
+    }
+    repaint();
+    QGuiApplication::sync();
 }
 
 void Form7::mousePressEvent(QMouseEvent* event) {

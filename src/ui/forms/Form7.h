@@ -12,13 +12,17 @@ class Form7 : public QDialog {
 public:
     explicit Form7(QWidget* parent = nullptr);
 
-    // Centres and shows the window and lets it paint once.
+    // Centres and shows the window and paints it: on return the window
+    // server shows the picture, unless it never exposed the window within
+    // a short wait.
     void present();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void paintBeforeLoading();
+
     QLabel* picture_;
     QLabel* caption_;
 };

@@ -46,4 +46,14 @@ QPixmap splashPicture(const QSize& size) {
     return picture;
 }
 
+QPixmap aboutPicture(const QSize& size) {
+    QPixmap picture(size);
+    QPainter painter(&picture);
+    QLinearGradient fill(0, 0, 0, size.height());
+    fill.setColorAt(0, Qt::black);
+    fill.setColorAt(1, QColor(0x10, 0x50, 0x20));
+    painter.fillRect(picture.rect(), fill);
+    return picture;
+}
+
 } // namespace tm2

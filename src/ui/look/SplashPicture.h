@@ -9,4 +9,8 @@ namespace tm2 {
 // and the tray icon use it.
 QPixmap splashPicture(const QSize& size);
 
+// The About box's background: the picture's colours, quiet enough for the
+// white captions that stand on it.
+QPixmap aboutPicture(const QSize& size);
+
 } // namespace tm2
