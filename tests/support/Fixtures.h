@@ -73,7 +73,9 @@ private:
 // calling test when it cannot.
 QString writeSong(const QString& folder, const QString& relative, const QByteArray& bytes);
 
-// Writes `bytes` to `path`; fails the calling test when it cannot.
+// Writes `bytes` to `path`; fails the calling test when it cannot. Paths
+// here and in writeSong and readFile go through the path codec, so a name
+// that is not UTF-8 is written as pathFromBytes gives it.
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 
