@@ -203,6 +203,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(target), inventoryText(table, MadeAt));
         const QByteArray byBytes = QFile::encodeName(dir.path()) + "/invent\xe9.txt";
         QCOMPARE(::access(byBytes.constData(), F_OK), 0);
+        removeFolderTree(dir.path());
         QVERIFY(!saveInventoryFile(dir.filePath(u"missing/inventory.txt"_s), table, MadeAt));
     }
 };

@@ -61,7 +61,10 @@ private Q_SLOTS:
         writeFile(at(u"@/both.mp3"_s), songBytes(300));
         writeFile(at(u"@/lists/both.mp3"_s), songBytes(300));
     }
-    void cleanupTestCase() { QDir::setCurrent(previousFolder_); }
+    void cleanupTestCase() {
+        QDir::setCurrent(previousFolder_);
+        removeFolderTree(root_);
+    }
 
     void shortPathIsThePathOfWhatExists_data() {
         QTest::addColumn<QString>("path");

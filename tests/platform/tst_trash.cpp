@@ -51,6 +51,7 @@ private Q_SLOTS:
         qputenv("HOME", QFile::encodeName(home_.path()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolder()));
     }
+    void cleanupTestCase() { removeFolderTree(home_.path()); }
     void init() {
         temp_ = std::make_unique<QTemporaryDir>(home_.path() + u"/music-XXXXXX"_s);
         QVERIFY(temp_->isValid());

@@ -114,6 +114,7 @@ void TestVolumes::rootOfAFolderIsItsVolume() {
     const QByteArray latin = QFile::encodeName(temp.path()) + "/inner/d\xE9j\xE0";
     QCOMPARE(::mkdir(latin.constData(), 0700), 0);
     QCOMPARE(driveRootOf(pathFromBytes(latin)), root);
+    QCOMPARE(::rmdir(latin.constData()), 0);
 }
 
 QTEST_MAIN(TestVolumes)

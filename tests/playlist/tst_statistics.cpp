@@ -52,6 +52,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(dir.isValid()); }
+    void cleanupTestCase() { removeFolderTree(dir.path()); }
 
     void songSeconds_data() {
         QTest::addColumn<QString>("time");

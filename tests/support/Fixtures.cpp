@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <ftw.h>
+#include <stdio.h>
 
 namespace tm2::test {
 
@@ -74,6 +76,14 @@ QByteArray readFile(const QString& path) {
     if (!openPathFile(file, path, QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+void removeFolderTree(const QString& folder) {
+    const auto removeOne = [](const char* path, const struct stat*, int, struct FTW*) {
+        ::remove(path);
+        return 0;
+    };
+    ::nftw(pathToBytes(folder).constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 } // namespace tm2::test

@@ -79,4 +79,8 @@ QString writeSong(const QString& folder, const QString& relative, const QByteArr
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 
+// Removes `folder` and everything in it by the bytes of their names
+// (QTemporaryDir cannot remove a name that is not UTF-8).
+void removeFolderTree(const QString& folder);
+
 } // namespace tm2::test

@@ -1,4 +1,5 @@
 #include "core/PathCodec.h"
+#include "support/Fixtures.h"
 #include "ui/widgets/FileList.h"
 #include "ui/widgets/FolderTree.h"
 
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 using namespace tm2;
+using namespace tm2::test;
 
 namespace {
 
@@ -55,6 +57,7 @@ class TestFolderLists : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void cleanup() { removeFolderTree(root_); }
     void treeShowsAncestorsThenSortedSubfolders();
     void treeAtRootHasNoDoubleSlash();
     void treeRefusesFoldersItCannotRead_data();

@@ -104,6 +104,8 @@ private Q_SLOTS:
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(u"data"_s)));
     }
 
+    void cleanupTestCase() { removeFolderTree(dir_.path()); }
+
     void init() {
         messages_.clear();
         // A fresh music folder for every test: a.mp3 (tagged), b.mp3,

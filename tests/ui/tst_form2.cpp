@@ -1,6 +1,7 @@
 #include "DialogDriving.h"
 
 #include "core/PathCodec.h"
+#include "core/PathFileSystem.h"
 #include "mp3/Genres.h"
 #include "support/Fixtures.h"
 #include "ui/forms/Form1.h"
@@ -152,6 +153,8 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         QDir::setCurrent(dir_.path());
     }
+
+    void cleanupTestCase() { removeFolderTree(dir_.path()); }
 
     void init() {
         messages_.clear();
@@ -569,7 +572,12 @@ private Q_SLOTS:
         const QByteArray after = readFile(pathFromBytes(songPath));
         QCOMPARE(after.size(), 3000 + 128);
         QVERIFY(after.sliced(3000).startsWith("TAG"));
-        QCOMPARE(QDir(dir_.filePath(u"latin"_s)).count(), 3u); // ".", ".." and the song
+        // No other file was made for a name the bytes were lost from.
+        const std::optional<QList<FolderEntry>> entries =
+            readFolderEntries(dir_.filePath(u"latin"_s));
+        QVERIFY(entries);
+        QCOMPARE(entries->size(), 1);
+        QCOMPARE(pathToBytes(entries->first().name), QByteArray("caf\xE9.mp3"));
     }
 
     void wipeTagWipesAndRefreshes() {

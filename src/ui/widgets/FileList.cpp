@@ -36,7 +36,17 @@ void FileList::setFolder(const QString& folder) {
     QList<QRegularExpression> patterns;
     for (const QString& pattern : filter_.patterns)
         patterns.append(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive));
-    const auto matches = [&patterns](const QString& name) {
+    const auto matches = [&patterns](QString name) {
+        // Regular expressions refuse text with lone surrogates, which is how
+        // the path codec holds a byte that is not UTF-8; such a byte is
+        // matched as one character, like any other.
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            if (name.at(i).isHighSurrogate() && i + 1 < name.size() &&
+                name.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (name.at(i).isSurrogate())
+                name[i] = QChar::ReplacementCharacter;
+        }
         for (const QRegularExpression& pattern : patterns) {
             if (pattern.match(name).hasMatch())
                 return true;
