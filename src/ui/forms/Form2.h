@@ -49,14 +49,14 @@ private:
     LimitedTextBox* Text3_ = nullptr; // album
     LimitedTextBox* Text4_ = nullptr; // year
     LimitedTextBox* Text6_ = nullptr; // comment
-    QLineEdit* Text5_ = nullptr;      // the song's full path, as shown
+    QLineEdit* Text5_ = nullptr;      // the song's full path
+    QComboBox* Combo1_ = nullptr;     // genre
+    FlatButton okayButton_;           // Command1 / Label7
+    FlatButton cancelButton_;         // Command2 / Label8
+    FlatButton wipeButton_;           // Command3 / Label9
     // The song's path as the file system knows it: the tag is written
-    // there, not to the box's text, which shows escaped bytes as they draw.
+    // there, not to the path box's text, which is only shown.
     QString path_;
-    QComboBox* Combo1_ = nullptr; // genre
-    FlatButton okayButton_;       // Command1 / Label7
-    FlatButton cancelButton_;     // Command2 / Label8
-    FlatButton wipeButton_;       // Command3 / Label9
 };
 
 } // namespace tm2
