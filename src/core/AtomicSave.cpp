@@ -1,26 +1,86 @@
 #include "core/AtomicSave.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include "core/PathCodec.h"
+#include "core/PathFileSystem.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tm2 {
+
+namespace {
+
+// The file the new contents replace: `fileName` itself, or the file a link
+// of that name leads to, so the link stays. Nothing when the name stands
+// for anything but a regular file or a link to one, or for a link that
+// leads nowhere.
+std::optional<QString> replacedFile(const QString& fileName) {
+    const std::optional<struct stat> itself = lstatPath(fileName);
+    if (!itself)
+        return fileName;
+    if (S_ISREG(itself->st_mode))
+        return fileName;
+    if (!S_ISLNK(itself->st_mode))
+        return std::nullopt;
+    const std::optional<struct stat> target = statPath(fileName);
+    if (!target || !S_ISREG(target->st_mode))
+        return std::nullopt;
+    return canonicalPath(fileName);
+}
+
+// Creates a new file beside `target` for the new contents, with the
+// permissions the umask gives a new file. -1 when none can be made.
+int createBeside(const QString& target, QString& created) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        created = target + QStringLiteral(".%1.new").arg(QRandomGenerator::global()->generate(), 8,
+                                                         16, QLatin1Char('0'));
+        const int fd = openPath(created, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
 
 bool saveAtomically(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
     // The new file would take the place of a named pipe, a device or a
     // socket of that name; only a regular file (or a link to one) is
-    // replaced.
-    if (const QFileInfo target(fileName); target.exists() && !target.isFile())
+    // replaced. Names go through the path codec, so a name that is not
+    // UTF-8 is saved under its own bytes.
+    const std::optional<QString> target = replacedFile(fileName);
+    if (!target || fileName.isEmpty())
         return false;
-    QSaveFile file(fileName);
-    // Unbuffered: a buffered QSaveFile commits even when flushing its buffer
-    // failed, which would replace the old file with a cut one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    QString created;
+    const int fd = createBeside(*target, created);
+    if (fd < 0)
         return false;
-    if (!write(file)) {
-        file.cancelWriting();
-        return false;
+    // The new file keeps the permissions of the one it replaces.
+    if (const std::optional<struct stat> old = statPath(*target))
+        ::fchmod(fd, old->st_mode & 07777);
+
+    bool written = false;
+    {
+        // Unbuffered: every write reaches the file or reports its failure.
+        QFile file;
+        if (file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                      QFileDevice::AutoCloseHandle)) {
+            written = write(file) && ::fsync(fd) == 0;
+            file.close();
+        } else {
+            ::close(fd);
+        }
     }
-    return file.commit();
+    if (written && renamePath(created, *target))
+        return true;
+    removeFilePath(created);
+    return false;
 }
 
 } // namespace tm2

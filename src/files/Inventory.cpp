@@ -2,6 +2,7 @@
 
 #include "core/AtomicSave.h"
 #include "core/NumberText.h"
+#include "core/PathCodec.h"
 #include "playlist/Statistics.h"
 
 #include <QIODevice>
@@ -22,10 +23,10 @@ private:
     QByteArray out_;
 };
 
-// The whole listing is UTF-8, tag texts and paths alike; ASCII stays as it
-// is. A file name byte that is not UTF-8 comes as a lone surrogate and has no
-// UTF-8 form: it is listed as U+FFFD, which no file name character is
-// mistaken for (toUtf8 alone would write "?").
+// Tag texts and the other words of the listing are UTF-8; ASCII stays as it
+// is. Paths are written as the file system's bytes (below), so a name that
+// is not UTF-8 still names its file. Anything else holding a lone surrogate
+// gets U+FFFD there (toUtf8 alone would write "?").
 QByteArray utf8(const QString& text) {
     QString valid = text;
     for (qsizetype i = 0; i < valid.size(); ++i) {
@@ -48,7 +49,7 @@ void writeEntry(ListingWriter& out, int number, const PlaylistRow& row) {
                  ", Track Time:" + utf8(row.time));
         out.line(indent + '[' + utf8(row.comment) + ']');
     } else {
-        out.line(prefix + utf8(row.path));
+        out.line(prefix + pathToBytes(row.path));
         out.line(indent + "Track Time:" + utf8(row.time));
     }
     out.line(" ");

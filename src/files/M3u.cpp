@@ -2,6 +2,7 @@
 
 #include "core/AtomicSave.h"
 #include "core/PathCodec.h"
+#include "core/PathFileSystem.h"
 #include "core/Paths.h"
 #include "core/SettingsFile.h"
 #include "core/TextLines.h"
@@ -10,7 +11,6 @@
 #include "playlist/Statistics.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <optional>
 
@@ -73,7 +73,7 @@ void importPlaylistFile(AppState& state, Host& host, const QString& fileName,
     QByteArray contents;
     if (QFile file; openPathFile(file, fileName, QIODevice::ReadOnly))
         contents = file.readAll();
-    const QString listFolder = QFileInfo(fileName).absolutePath();
+    const QString listFolder = absoluteFolderOf(fileName);
 
     bool full = false;
     for (const QByteArray& line : splitPlaylistLines(contents)) {

@@ -1,11 +1,11 @@
 #include "files/ShortPath.h"
 
-#include <QFileInfo>
+#include "core/PathFileSystem.h"
 
 namespace tm2 {
 
 QString ShortPath(const QString& path) {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty() || !pathExists(path))
         return QString();
     return path;
 }

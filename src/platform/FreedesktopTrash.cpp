@@ -1,53 +1,37 @@
 #include "platform/FreedesktopTrash.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
-#include <QStorageInfo>
+#include "core/PathCodec.h"
 
-#include <unistd.h>
+#include <gio/gio.h>
+
+#include <memory>
 
 namespace tm2 {
 
 namespace {
 
-QString homeTrash() {
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QLatin1String("/Trash"));
-}
+struct ObjectUnref {
+    void operator()(GFile* file) const { g_object_unref(file); }
+};
 
-// The trash folders the freedesktop.org trash standard allows for a file on `volumeRoot`.
-bool isTrashFolder(const QString& folder, const QString& volumeRoot) {
-    const QString uid = QString::number(::getuid());
-    const QString top =
-        volumeRoot.endsWith(QLatin1Char('/')) ? volumeRoot : volumeRoot + QLatin1Char('/');
-    return folder == homeTrash() || folder == top + QLatin1String(".Trash/") + uid ||
-           folder == top + QLatin1String(".Trash-") + uid;
-}
+struct ErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
 
 } // namespace
 
 bool FreedesktopTrash::moveToTrash(const QString& path) {
-    // The home trash lives in the data folder; a user without one gets it,
-    // or Qt finds no trash for files of the home volume.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-
-    const QString volumeRoot = QStorageInfo(path).rootPath();
-    QString inTrash;
-    if (!QFile::moveToTrash(path, &inTrash))
-        return false;
-
-    // Where no trash folder could be made, Qt puts the file into "files"
-    // below the working folder. Such a move is taken back.
-    const QFileInfo moved(inTrash);
-    const QString trashFolder = QDir::cleanPath(moved.absolutePath() + QLatin1String("/.."));
-    if (moved.dir().dirName() == QLatin1String("files") && isTrashFolder(trashFolder, volumeRoot))
-        return true;
-    if (QFile::rename(inTrash, path))
-        QFile::remove(trashFolder + QLatin1String("/info/") + moved.fileName() +
-                      QLatin1String(".trashinfo"));
-    return false;
+    // GIO takes the file by its bytes and writes the trash record's Path=
+    // percent-encoded, so a name with "%", a line break or a byte that is
+    // not UTF-8 is restored under its own name. It uses the home trash for
+    // files of the home volume and the trash folder at the top of any other
+    // volume; it never copies across volumes and never deletes.
+    const std::unique_ptr<GFile, ObjectUnref> file(
+        g_file_new_for_path(pathToBytes(path).constData()));
+    GError* failure = nullptr;
+    const bool trashed = g_file_trash(file.get(), nullptr, &failure) != FALSE;
+    const std::unique_ptr<GError, ErrorFree> error(failure);
+    return trashed;
 }
 
 } // namespace tm2

@@ -1,6 +1,8 @@
 #include "platform/Volumes.h"
 
-#include <QFileInfo>
+#include "core/PathCodec.h"
+#include "core/PathFileSystem.h"
+
 #include <QSet>
 #include <QStorageInfo>
 
@@ -20,6 +22,11 @@ bool isPseudoFileSystem(const QByteArray& type) {
     return pseudo.contains(type);
 }
 
+bool isFolder(const QString& path) {
+    const std::optional<struct stat> info = statPath(path);
+    return info && S_ISDIR(info->st_mode);
+}
+
 } // namespace
 
 QList<VolumeRecord> mountedVolumes() {
@@ -31,7 +38,7 @@ QList<VolumeRecord> mountedVolumes() {
                                     .fileSystemType = volume.fileSystemType(),
                                     .valid = volume.isValid(),
                                     .ready = volume.isReady(),
-                                    .rootIsFolder = QFileInfo(volume.rootPath()).isDir()});
+                                    .rootIsFolder = isFolder(volume.rootPath())});
     }
     return records;
 }
@@ -59,7 +66,21 @@ QStringList driveRoots() {
 }
 
 QString driveRootOf(const QString& path) {
-    const QStorageInfo volume(path);
+    // QStorageInfo encodes a path with the locale and misses one whose name
+    // is not UTF-8. The path is resolved through the path codec instead and
+    // asked about from its nearest folder whose name Qt can encode; a mount
+    // point lies above a name that is not UTF-8 unless that name is its own.
+    std::optional<QString> resolved = canonicalPath(path);
+    if (!resolved)
+        return QString();
+    QString asked = *resolved;
+    const auto escaped = std::find_if(asked.cbegin(), asked.cend(),
+                                      [](QChar c) { return isEscapedByte(c.unicode()); });
+    if (escaped != asked.cend()) {
+        const qsizetype slash = asked.lastIndexOf(u'/', escaped - asked.cbegin());
+        asked = slash <= 0 ? QStringLiteral("/") : asked.left(slash);
+    }
+    const QStorageInfo volume(asked);
     return volume.isValid() ? volume.rootPath() : QString();
 }
 

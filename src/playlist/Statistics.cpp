@@ -2,6 +2,7 @@
 
 #include "core/FileNameRules.h"
 #include "core/NumberText.h"
+#include "core/PathCodec.h"
 #include "core/Paths.h"
 #include "core/TextLines.h"
 
@@ -112,8 +113,9 @@ QString basicStatsText(const AppState& state) {
         return text;
     // A playlist removed or locked since the folder was listed leaves the
     // ordinary figures in place.
-    QFile list(folderFilePath(state.selector.folderPath, fileName));
-    if (!list.open(QIODevice::ReadOnly))
+    QFile list;
+    if (!openPathFile(list, folderFilePath(state.selector.folderPath, fileName),
+                      QIODevice::ReadOnly))
         return text;
     const qsizetype lines = splitPlaylistLines(list.readAll()).size();
     return QLatin1String("Playlist \"") + folder.at(current).shownLine +

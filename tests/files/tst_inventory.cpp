@@ -2,8 +2,11 @@
 #include "support/Fixtures.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace tm2;
 using namespace tm2::test;
@@ -141,7 +144,7 @@ private Q_SLOTS:
         // A file name byte that is not UTF-8 arrives as a lone surrogate.
         PlaylistRow untaggedLatin =
             untagged(u"/m/\u00fc \u266b \U0001F3B5 "_s + QChar(0xDCE9) + u".mp3"_s, u" 01:00"_s);
-        QTest::newRow("blank artist lists the path; tag texts and paths all UTF-8")
+        QTest::newRow("blank artist lists the path; tag texts UTF-8, paths their own bytes")
             << QList<PlaylistRow>{blankArtist, latin, untaggedLatin}
             << Head + "                             3 files, Time 00:03:00\r\n" + TwoBlankLines +
                    " 1.  /music/Nobody.mp3\r\n"
@@ -152,7 +155,7 @@ private Q_SLOTS:
                    "     (c) 1999, Rock, Track Time: 01:00\r\n"
                    "     [\xe2\x80\x9cHi\xe2\x80\x9d \xe2\x80\x93 5\xe2\x82\xac]\r\n"
                    " \r\n"
-                   " 3.  /m/\xc3\xbc \xe2\x99\xab \xf0\x9f\x8e\xb5 \xef\xbf\xbd.mp3\r\n"
+                   " 3.  /m/\xc3\xbc \xe2\x99\xab \xf0\x9f\x8e\xb5 \xe9.mp3\r\n"
                    "     Track Time: 01:00\r\n"
                    " \r\n";
     }
@@ -192,11 +195,15 @@ private Q_SLOTS:
     void savedListingReplacesTheTarget() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString target = dir.filePath(u"inventory.txt"_s);
+        // A name that is not UTF-8 ("invent\xE9.txt") is saved under its bytes.
+        const QString target = dir.path() + u"/invent"_s + QChar(0xDCE9) + u".txt"_s;
         writeFile(target, QByteArray(5000, 'x'));
         const PlaylistTable table = tableOf({tagged(u"Alpha"_s, u" 03:07"_s)});
         QVERIFY(saveInventoryFile(target, table, MadeAt));
         QCOMPARE(readFile(target), inventoryText(table, MadeAt));
+        const QByteArray byBytes = QFile::encodeName(dir.path()) + "/invent\xe9.txt";
+        QCOMPARE(::access(byBytes.constData(), F_OK), 0);
+        removeFolderTree(dir.path());
         QVERIFY(!saveInventoryFile(dir.filePath(u"missing/inventory.txt"_s), table, MadeAt));
     }
 };

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tm2;
 using namespace tm2::test;
 using namespace Qt::StringLiterals;
@@ -58,7 +61,10 @@ private Q_SLOTS:
         writeFile(at(u"@/both.mp3"_s), songBytes(300));
         writeFile(at(u"@/lists/both.mp3"_s), songBytes(300));
     }
-    void cleanupTestCase() { QDir::setCurrent(previousFolder_); }
+    void cleanupTestCase() {
+        QDir::setCurrent(previousFolder_);
+        removeFolderTree(root_);
+    }
 
     void shortPathIsThePathOfWhatExists_data() {
         QTest::addColumn<QString>("path");
@@ -243,6 +249,24 @@ private Q_SLOTS:
         const QString saved = root_ + u"/latin1-saved.m3u"_s;
         QVERIFY(saveM3uFile(saved, pathsOf(state), PathForm::AsStored));
         QCOMPARE(readFile(saved), song + "\r\n");
+        // The short form of an existing file is its path, and a list named
+        // in Latin-1 is saved under its own bytes.
+        const QByteArray latinList = QFile::encodeName(root_) + "/mix\xe9.m3u";
+        QVERIFY(saveM3uFile(pathFromBytes(latinList), pathsOf(state), PathForm::Short));
+        QCOMPARE(::access(latinList.constData(), F_OK), 0);
+        QCOMPARE(readFile(pathFromBytes(latinList)), song + "\r\n");
+
+        // A relative line of a list given by a relative name, in a working
+        // folder named in Latin-1, is found beside the list.
+        const QByteArray folder = QFile::encodeName(root_) + "/d\xe9j\xe0";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        writeFile(pathFromBytes(folder + "/near.mp3"), songBytes(300));
+        writeFile(pathFromBytes(folder + "/rel.m3u"), "near.mp3\r\n");
+        QCOMPARE(::chdir(folder.constData()), 0);
+        AppState relative;
+        importPlaylistFile(relative, host, u"rel.m3u"_s, allOn);
+        QVERIFY(QDir::setCurrent(root_));
+        QCOMPARE(pathsOf(relative), QStringList{pathFromBytes(folder + "/near.mp3")});
     }
 
     void autoClearEmptiesThePlaylistFirst_data() {

@@ -1,10 +1,15 @@
+#include "core/PathCodec.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tm2;
 using namespace Qt::StringLiterals;
@@ -105,6 +110,11 @@ void TestVolumes::rootOfAFolderIsItsVolume() {
     QCOMPARE(root, QStorageInfo(temp.path()).rootPath());
     QVERIFY(temp.path().startsWith(root));
     QCOMPARE(driveRootOf(QStringLiteral("/proc/self")), QStringLiteral("/proc"));
+    // A folder named in Latin-1 ("d\xE9j\xE0") lies on its parent's volume.
+    const QByteArray latin = QFile::encodeName(temp.path()) + "/inner/d\xE9j\xE0";
+    QCOMPARE(::mkdir(latin.constData(), 0700), 0);
+    QCOMPARE(driveRootOf(pathFromBytes(latin)), root);
+    QCOMPARE(::rmdir(latin.constData()), 0);
 }
 
 QTEST_MAIN(TestVolumes)

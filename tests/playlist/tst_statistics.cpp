@@ -52,6 +52,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(dir.isValid()); }
+    void cleanupTestCase() { removeFolderTree(dir.path()); }
 
     void songSeconds_data() {
         QTest::addColumn<QString>("time");
@@ -216,6 +217,16 @@ private Q_SLOTS:
         setFolder(state, folder + u'/', {u"MIX.M3U"_s}, {u"Playlist"_s});
         state.folderList.currentIndex = 0;
         QCOMPARE(basicStatsText(state), u"Playlist \"MIX\" contains 2 songs."_s);
+    }
+
+    void playlistNamedInLatin1IsCounted() {
+        const QString name = u"mix"_s + QChar(0xDCE9) + u".m3u"_s; // "mix\xE9.m3u"
+        writeFile(dir.filePath(name), "a\r\nb\r\nc\r\n");
+        AppState state;
+        setFolder(state, dir.path(), {name}, {u"Playlist"_s});
+        state.folderList.currentIndex = 0;
+        QCOMPARE(basicStatsText(state),
+                 u"Playlist \"mix"_s + QChar(0xDCE9) + u"\" contains 3 songs."_s);
     }
 
     void missingPlaylistKeepsTheFigures() {

@@ -1,11 +1,14 @@
 #include "support/Fixtures.h"
 
-#include <QDir>
+#include "core/PathCodec.h"
+#include "core/PathFileSystem.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
+#include <ftw.h>
+#include <stdio.h>
 
 namespace tm2::test {
 
@@ -53,14 +56,15 @@ FileSizeLimit::~FileSizeLimit() {
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QFile file;
+    QVERIFY2(openPathFile(file, path, QIODevice::WriteOnly | QIODevice::Truncate),
+             qPrintable(path));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QString writeSong(const QString& folder, const QString& relative, const QByteArray& bytes) {
     const QString path = folder + QLatin1Char('/') + relative;
-    if (!QDir().mkpath(QFileInfo(path).path()))
+    if (!makeFolders(absoluteFolderOf(path)))
         QTest::qFail(qPrintable(QLatin1String("cannot make the folder of ") + path), __FILE__,
                      __LINE__);
     writeFile(path, bytes);
@@ -68,10 +72,18 @@ QString writeSong(const QString& folder, const QString& relative, const QByteArr
 }
 
 QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openPathFile(file, path, QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+void removeFolderTree(const QString& folder) {
+    const auto removeOne = [](const char* path, const struct stat*, int, struct FTW*) {
+        ::remove(path);
+        return 0;
+    };
+    ::nftw(pathToBytes(folder).constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 } // namespace tm2::test

@@ -73,8 +73,14 @@ private:
 // calling test when it cannot.
 QString writeSong(const QString& folder, const QString& relative, const QByteArray& bytes);
 
-// Writes `bytes` to `path`; fails the calling test when it cannot.
+// Writes `bytes` to `path`; fails the calling test when it cannot. Paths
+// here and in writeSong and readFile go through the path codec, so a name
+// that is not UTF-8 is written as pathFromBytes gives it.
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+
+// Removes `folder` and everything in it by the bytes of their names
+// (QTemporaryDir cannot remove a name that is not UTF-8).
+void removeFolderTree(const QString& folder);
 
 } // namespace tm2::test

@@ -1,3 +1,5 @@
+#include "core/PathCodec.h"
+#include "support/Fixtures.h"
 #include "ui/widgets/FileList.h"
 #include "ui/widgets/FolderTree.h"
 
@@ -10,9 +12,11 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tm2;
+using namespace tm2::test;
 
 namespace {
 
@@ -53,6 +57,7 @@ class TestFolderLists : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void cleanup() { removeFolderTree(root_); }
     void treeShowsAncestorsThenSortedSubfolders();
     void treeAtRootHasNoDoubleSlash();
     void treeRefusesFoldersItCannotRead_data();
@@ -60,6 +65,7 @@ private Q_SLOTS:
     void treeOpensEntriesByDoubleClickAndEnter();
     void fileListFilters_data();
     void fileListFilters();
+    void namesThatAreNotUtf8KeepTheirBytes();
 
 private:
     std::unique_ptr<QTemporaryDir> temp_; // a fresh folder for every test
@@ -200,6 +206,35 @@ void TestFolderLists::fileListFilters() {
     QCOMPARE(list.fileNames(), expected);
     QCOMPARE(list.count(), expected.size());
     QCOMPARE(list.item(0)->text(), expected.first());
+}
+
+// A folder and files named in Latin-1 ("d\xE9j\xE0", "caf\xE9.mp3") are
+// listed, and the names the lists give lead back to them.
+void TestFolderLists::namesThatAreNotUtf8KeepTheirBytes() {
+    const QByteArray root = QFile::encodeName(root_);
+    const QByteArray folderBytes = root + "/d\xE9j\xE0";
+    QVERIFY(::mkdir(folderBytes.constData(), 0700) == 0);
+    for (const QByteArray& name : {QByteArray("/caf\xE9.mp3"), QByteArray("/\xFF.M3U")}) {
+        QFile file;
+        QVERIFY(openPathFile(file, pathFromBytes(folderBytes + name), QIODevice::WriteOnly));
+        QCOMPARE(file.write("x"), 1);
+    }
+    const QString folder = pathFromBytes(folderBytes);
+
+    FolderTree tree;
+    QVERIFY(tree.setPath(root_));
+    QVERIFY2(tree.entryPaths().contains(folder), qPrintable(tree.entryPaths().join(u'|')));
+    QCOMPARE(entryFor(tree, folder)->text(0), pathFromBytes("d\xE9j\xE0"));
+    QVERIFY(tree.setPath(folder));
+    QCOMPARE(pathToBytes(tree.path()), folderBytes);
+
+    FileList list(FileFilter::namePatterns(QStringLiteral("*.mp3;*.m3u")), nullptr);
+    list.setFolder(tree.path());
+    QCOMPARE(list.fileNames().size(), 2);
+    for (const QString& name : list.fileNames()) {
+        const QByteArray path = pathToBytes(list.folder() + u'/' + name);
+        QVERIFY2(::access(path.constData(), F_OK) == 0, path.constData());
+    }
 }
 
 QTEST_MAIN(TestFolderLists)

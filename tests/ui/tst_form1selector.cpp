@@ -1,4 +1,5 @@
 #include "DialogDriving.h"
+#include "core/PathCodec.h"
 #include "platform/FreedesktopTrash.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
@@ -17,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tm2;
 using namespace tm2::test;
@@ -99,6 +103,8 @@ private Q_SLOTS:
         qputenv("HOME", QFile::encodeName(dir_.path()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(u"data"_s)));
     }
+
+    void cleanupTestCase() { removeFolderTree(dir_.path()); }
 
     void init() {
         messages_.clear();
@@ -271,6 +277,61 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(list).size(), agree ? 2 : 3);
         QVERIFY(list->selectionModel()->selectedRows().isEmpty());
         QVERIFY(messages_.isEmpty());
+    }
+
+    // A folder and a song named in Latin-1, as FAT drives and zip files
+    // give them: the tree lists the folder, entering it lists the song with
+    // its tag and time, "Delete" sends that very file to the trash, and the
+    // settings file keeps the folder's bytes.
+    void namesThatAreNotUtf8AreListedAndDeleted() {
+        const QByteArray folderBytes = QFile::encodeName(music_) + "/d\xE9j\xE0";
+        const QByteArray songPath = folderBytes + "/caf\xE9.mp3";
+        QCOMPARE(::mkdir(folderBytes.constData(), 0700), 0);
+        writeFile(pathFromBytes(songPath),
+                  songBytes(80000 - 128, 144, 0xFB,
+                            TagFields{"Caf\xE9", "Ann", "First", "2001", "note", 17, ' '}));
+        const QString folder = pathFromBytes(folderBytes);
+
+        FreedesktopTrash trash;
+        auto window = loadAtMusic();
+        window->setTrash(&trash);
+        const QString timeOfASong = window->state().folder.at(0).time;
+        QVERIFY(timeOfASong != u" 00:00"_s);
+
+        auto* tree = control<FolderTree>(window.get(), "Dir1");
+        const qsizetype row = tree->entryPaths().indexOf(folder);
+        QVERIFY2(row > 0, qPrintable(tree->entryPaths().join(u'|')));
+        QTreeWidgetItemIterator entry(tree);
+        for (qsizetype i = 0; i < row; ++i)
+            ++entry;
+        const QPoint at = tree->visualItemRect(*entry).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(tree->path(), folder);
+
+        auto* list = control<QListView>(window.get(), "List2");
+        QCOMPARE(rowsOf(list), QStringList{u"\"Caf\u00e9\" by Ann"_s});
+        QCOMPARE(window->state().folder.at(0).time, timeOfASong);
+
+        QStringList seen;
+        QStringList asked;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
+        chooseFromMenu(u"Delete"_s, &seen);
+        answerMessageBox(&asked, QMessageBox::Yes);
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, rowCentre(list, 0));
+        QCOMPARE(seen, (QStringList{u"FilesMenu"_s, u"Play Now"_s, u"Delete"_s}));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(::access(songPath.constData(), F_OK), -1);
+        const QByteArray trashed = QFile::encodeName(dir_.filePath(u"data/Trash"_s));
+        QCOMPARE(::access((trashed + "/files/caf\xE9.mp3").constData(), F_OK), 0);
+        QVERIFY(readFile(pathFromBytes(trashed + "/info/caf\xE9.mp3.trashinfo"))
+                    .contains("\nPath=" + songPath.toPercentEncoding("/") + '\n'));
+        QVERIFY(rowsOf(list).isEmpty());
+
+        window->close();
+        QVERIFY(readFile(dir_.filePath(u"tumblemix2.ini"_s))
+                    .contains("Last Path = " + folderBytes + "\r\n"));
     }
 
     void leftButtonOnTheFolderListOpensNoMenu() {

@@ -1,5 +1,7 @@
 #include "DialogDriving.h"
 
+#include "core/PathCodec.h"
+#include "core/PathFileSystem.h"
 #include "mp3/Genres.h"
 #include "support/Fixtures.h"
 #include "ui/forms/Form1.h"
@@ -23,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace tm2;
 using namespace tm2::test;
@@ -149,6 +153,8 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         QDir::setCurrent(dir_.path());
     }
+
+    void cleanupTestCase() { removeFolderTree(dir_.path()); }
 
     void init() {
         messages_.clear();
@@ -538,6 +544,40 @@ private Q_SLOTS:
         QCOMPARE(folderLine(*window, 1), u"\"Omega\" by Ann"_s);
         QCOMPARE(window->state().playlist.at(0).title, u"Omega"_s);
         QCOMPARE(window->state().playlist.at(0).genre, u"Jazz&Funk"_s);
+    }
+
+    // The path box shows the name as it can; the tag goes to the file of
+    // that name's bytes all the same.
+    void aNameThatIsNotUtf8IsWrittenByItsBytes() {
+        const QByteArray songPath = QFile::encodeName(dir_.path()) + "/latin/caf\xE9.mp3";
+        writeSong(dir_.path(), u"latin/caf"_s + QChar(0xDCE9) + u".mp3"_s, songBytes(3000));
+        auto window = std::make_unique<Form1>();
+        window->setMessageSink([this](const QString& text, const QString& title) {
+            messages_.append(title + QLatin1Char('|') + text);
+        });
+        window->state().playlist.append(PlaylistRow{.path = pathFromBytes(songPath)});
+        window->RefreshList2();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        pickRow(*window, "List1", 0);
+
+        bool okayed = false;
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17",
+                                [&](QWidget* editor) {
+                                    okayed = pressFlatButton(editor, "Label7", "Command1");
+                                }),
+                 u"Form2"_s);
+        QVERIFY(okayed);
+        QVERIFY(messages_.isEmpty());
+        const QByteArray after = readFile(pathFromBytes(songPath));
+        QCOMPARE(after.size(), 3000 + 128);
+        QVERIFY(after.sliced(3000).startsWith("TAG"));
+        // No other file was made for a name the bytes were lost from.
+        const std::optional<QList<FolderEntry>> entries =
+            readFolderEntries(dir_.filePath(u"latin"_s));
+        QVERIFY(entries);
+        QCOMPARE(entries->size(), 1);
+        QCOMPARE(pathToBytes(entries->first().name), QByteArray("caf\xE9.mp3"));
     }
 
     void wipeTagWipesAndRefreshes() {

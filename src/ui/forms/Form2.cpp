@@ -138,6 +138,7 @@ void Form2::setUpHover() {
 }
 
 void Form2::fill(const TagEditorContents& contents) {
+    path_ = contents.path;
     Text5_->setText(contents.path);
     Text5_->setCursorPosition(0); // shown from its start, like any text box
     Text1_->setText(contents.texts.title);
@@ -151,13 +152,13 @@ void Form2::fill(const TagEditorContents& contents) {
 void Form2::okay() {
     const TagTexts texts{Text1_->text(), Text2_->text(), Text3_->text(), Text4_->text(),
                          Text6_->text()};
-    WriteTag(Text5_->text(), texts, Combo1_->currentIndex(), host_);
+    WriteTag(path_, texts, Combo1_->currentIndex(), host_);
     refreshTables_();
     accept();
 }
 
 void Form2::wipeTag() {
-    WipeTag(Text5_->text(), host_);
+    WipeTag(path_, host_);
     refreshTables_();
     accept();
 }

@@ -54,6 +54,9 @@ private:
     FlatButton okayButton_;           // Command1 / Label7
     FlatButton cancelButton_;         // Command2 / Label8
     FlatButton wipeButton_;           // Command3 / Label9
+    // The song's path as the file system knows it: the tag is written
+    // there, not to the path box's text, which is only shown.
+    QString path_;
 };
 
 } // namespace tm2

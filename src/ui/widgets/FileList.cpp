@@ -1,9 +1,10 @@
 #include "ui/widgets/FileList.h"
 
+#include "core/PathFileSystem.h"
 #include "selector/NameOrder.h"
 #include "ui/look/Look.h"
 
-#include <QDir>
+#include <QRegularExpression>
 
 namespace tm2 {
 
@@ -31,15 +32,37 @@ FileList::FileList(const FileFilter& filter, QWidget* parent)
 
 void FileList::setFolder(const QString& folder) {
     folder_ = folder;
-    // Without QDir::Hidden dot files stay out; without QDir::System so do
-    // devices, pipes and sockets.
-    QDir::Filters kinds = QDir::Files;
-    QStringList patterns = filter_.patterns;
-    if (filter_.kind == FileFilter::Kind::Executables) {
-        kinds |= QDir::Executable;
-        patterns = {QStringLiteral("*")};
+    names_.clear();
+    QList<QRegularExpression> patterns;
+    for (const QString& pattern : filter_.patterns)
+        patterns.append(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive));
+    const auto matches = [&patterns](QString name) {
+        // Regular expressions refuse text with lone surrogates, which is how
+        // the path codec holds a byte that is not UTF-8; such a byte is
+        // matched as one character, like any other.
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            if (name.at(i).isHighSurrogate() && i + 1 < name.size() &&
+                name.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (name.at(i).isSurrogate())
+                name[i] = QChar::ReplacementCharacter;
+        }
+        for (const QRegularExpression& pattern : patterns) {
+            if (pattern.match(name).hasMatch())
+                return true;
+        }
+        return false;
+    };
+    // Names keep their bytes through the path codec. Dot files stay out, and
+    // so do devices, pipes and sockets.
+    const std::optional<QList<FolderEntry>> entries = readFolderEntries(folder);
+    for (const FolderEntry& entry : entries.value_or(QList<FolderEntry>{})) {
+        if (!entry.isRegularFile || entry.name.startsWith(u'.'))
+            continue;
+        if (filter_.kind == FileFilter::Kind::Executables ? entry.isExecutable
+                                                          : matches(entry.name))
+            names_.append(entry.name);
     }
-    names_ = QDir(folder, QString(), QDir::NoSort, kinds).entryList(patterns, kinds, QDir::NoSort);
     sortNamesIgnoringCase(names_);
     clear();
     addItems(names_);

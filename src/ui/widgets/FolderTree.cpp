@@ -1,10 +1,9 @@
 #include "ui/widgets/FolderTree.h"
 
+#include "core/PathFileSystem.h"
 #include "selector/NameOrder.h"
 #include "ui/look/Look.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
@@ -14,6 +13,21 @@ namespace tm2 {
 namespace {
 
 constexpr int FolderRole = Qt::UserRole;
+
+// The subfolders of `folder` the tree shows: folders and links to folders,
+// hidden ones left out. Names keep their bytes through the path codec, so a
+// folder whose name is not UTF-8 is listed and can be entered.
+QStringList visibleSubfolders(const QString& folder) {
+    QStringList names;
+    const std::optional<QList<FolderEntry>> entries = readFolderEntries(folder);
+    if (!entries)
+        return names;
+    for (const FolderEntry& entry : *entries) {
+        if (entry.isFolder && !entry.name.startsWith(u'.'))
+            names.append(entry.name);
+    }
+    return names;
+}
 
 QTreeWidgetItem* makeEntry(const QString& text, const QString& folder, const QIcon& icon) {
     auto* item = new QTreeWidgetItem(QStringList{text});
@@ -35,15 +49,14 @@ FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent) {
     setIndentation(fontMetrics().averageCharWidth() * 2);
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { openEntry(item); });
-    setPath(QDir::currentPath());
+    setPath(workingFolder());
 }
 
 bool FolderTree::setPath(const QString& folder) {
-    const QFileInfo info(folder);
-    if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
+    if (folder.isEmpty() || !isEnterableFolder(folder))
         return false;
-    const QString clean = QDir::cleanPath(info.absoluteFilePath());
-    QStringList subfolders = QDir(clean).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QString clean = absoluteCleanPath(folder);
+    QStringList subfolders = visibleSubfolders(clean);
     sortNamesIgnoringCase(subfolders);
 
     const bool changed = clean != path_;
