@@ -375,9 +375,11 @@ void Form1::recordWindowPosition() {
 
 void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // Minimised by its minimise box, by Escape or before a player starts.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible())
-        playerCommands_->mainWindowMinimised();
+    // Minimised by its minimise box or by Escape. Hidden once the state
+    // change is through: showMinimized() shows the window after it.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QMetaObject::invokeMethod(
+            this, [this] { playerCommands_->mainWindowMinimised(); }, Qt::QueuedConnection);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

@@ -91,10 +91,11 @@ void PlayerController::tick() {
 }
 
 void PlayerController::mainWindowMinimised() {
+    QWidget* window = window_.widget();
     // A window hidden with no icon to bring it back would be lost.
-    if (!control_->frmTrayIcon.trayAvailable())
+    if (!window->isMinimized() || !window->isVisible() || !control_->frmTrayIcon.trayAvailable())
         return;
-    window_.widget()->hide();
+    window->hide();
     control_->frmTrayIcon.Update(-1);
 }
 
@@ -156,6 +157,7 @@ void PlayerController::closeProgram() {
 
 void PlayerController::minimizeMainWindow() {
     window_.widget()->showMinimized();
+    mainWindowMinimised();
 }
 
 void PlayerController::showPlaylist() {

@@ -43,8 +43,9 @@ public:
     void connectTrayForms(const QString& caption);
     // The tick's part: follows the player's window.
     void tick();
-    // The main window has just been minimised: with a tray it hides behind
-    // its icon; without one it stays minimised where it is.
+    // The main window has been minimised: with a tray it hides behind its
+    // icon; without one it stays minimised where it is. Nothing happens
+    // once it is hidden or shown again.
     void mainWindowMinimised();
     // "&Restore": the main window back in its normal state, its icon gone.
     void restoreMainWindow();
