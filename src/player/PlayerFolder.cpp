@@ -35,18 +35,17 @@ QStringList playerArguments(const QString& exeName, const QString& target) {
     return {target};
 }
 
-QString bundledPlayerLocation() {
-    if (!QCoreApplication::instance())
-        return QString();
-    const QFileInfo player(QCoreApplication::applicationDirPath() + u'/' + BundledPlayerName);
+QString playerLocationBeside(const QString& programFolder) {
+    const QFileInfo player(programFolder + u'/' + BundledPlayerName);
     if (!player.isFile() || !player.isExecutable())
-        return QString();
+        return Settings{}.EXENAME;
     return player.absoluteFilePath();
 }
 
 QString defaultPlayerLocation() {
-    const QString bundled = bundledPlayerLocation();
-    return bundled.isEmpty() ? Settings{}.EXENAME : bundled;
+    if (!QCoreApplication::instance())
+        return Settings{}.EXENAME;
+    return playerLocationBeside(QCoreApplication::applicationDirPath());
 }
 
 } // namespace tm2

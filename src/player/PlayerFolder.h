@@ -27,12 +27,12 @@ bool isBundledPlayer(const QString& exeName);
 // bundled player.
 QStringList playerArguments(const QString& exeName, const QString& target);
 
-// The bundled player beside the running program's executable, when it is
-// there; else the empty text.
-QString bundledPlayerLocation();
+// The start value of `EXENAME` for a program in `programFolder`: the
+// bundled player beside the program when it is there (built or installed
+// together), else "/winplay3.exe".
+QString playerLocationBeside(const QString& programFolder);
 
-// The start value of `EXENAME`: the bundled player when it is there,
-// else "/winplay3.exe".
+// The start value of `EXENAME` for the running program.
 QString defaultPlayerLocation();
 
 } // namespace tm2

@@ -355,6 +355,29 @@ private Q_SLOTS:
         QCOMPARE(isBundledPlayer(exeName), bundled);
     }
 
+    void defaultPlayerIsTheBundledOne_data() {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<bool>("bundled");
+        QTest::newRow("executable beside the program") << u"executable"_s << true;
+        QTest::newRow("not executable") << u"plain file"_s << false;
+        QTest::newRow("a folder of that name") << u"folder"_s << false;
+        QTest::newRow("none") << QString() << false;
+    }
+    void defaultPlayerIsTheBundledOne() {
+        QFETCH(QString, made);
+        QFETCH(bool, bundled);
+        QTemporaryDir dir;
+        const QString player = dir.filePath(u"winplay3"_s);
+        if (made == u"folder"_s) {
+            QVERIFY(QDir().mkdir(player));
+        } else if (!made.isEmpty()) {
+            writeFile(player, "#!/bin/sh\n");
+            if (made == u"executable"_s)
+                QVERIFY(QFile::setPermissions(player, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        QCOMPARE(playerLocationBeside(dir.path()), bundled ? player : u"/winplay3.exe"_s);
+    }
+
     // Without a launcher given, nothing starts and the user is told.
     void noLauncherReportsTheExecutable() {
         PlayFixture f;
