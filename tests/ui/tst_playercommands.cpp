@@ -124,6 +124,26 @@ private Q_SLOTS:
         QCOMPARE(s.mainIcon.calls, (QStringList{u"add|"_s + Caption, u"remove"_s}));
     }
 
+    // AutoMinimize sends the window into the tray before the player starts;
+    // playing from the tray menu leaves it there.
+    void autoMinimizeHidesIntoTheTray() {
+        Session s;
+        s.window.state().settings.AutoMinimize = 1;
+        bool hiddenAtLaunch = false;
+        s.launcher.onStart = [&] { hiddenAtLaunch = !s.window.isVisible(); };
+        QVERIFY(pressFlatButton(&s.window, "Label24", "Command24"));
+        QVERIFY(hiddenAtLaunch);
+        QCOMPARE(s.mainIcon.calls, QStringList{u"add|"_s + Caption});
+
+        whenModal([&](QWidget*) { s.item(s.menu("traymenu"), "play")->trigger(); });
+        QVERIFY(s.mainIcon.send(TrayMessage::RightButtonDown));
+        QCOMPARE(s.launcher.starts.size(), 2);
+        QVERIFY(hiddenAtLaunch);
+        QTest::qWait(50);
+        QVERIFY(!s.window.isVisible());
+        QCOMPARE(s.mainIcon.calls, QStringList{u"add|"_s + Caption});
+    }
+
     void minimisingWithoutTrayKeepsTheWindow_data() {
         QTest::addColumn<bool>("withSeams");
         QTest::newRow("no tray") << true;

@@ -156,6 +156,10 @@ void PlayerController::closeProgram() {
 }
 
 void PlayerController::minimizeMainWindow() {
+    // Hidden behind its icon it is minimised already; showMinimized() would
+    // bring it back into the taskbar.
+    if (!window_.widget()->isVisible())
+        return;
     window_.widget()->showMinimized();
     mainWindowMinimised();
 }
