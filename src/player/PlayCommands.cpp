@@ -1,14 +1,15 @@
 #include "player/PlayCommands.h"
 
 #include "core/AtomicSave.h"
+#include "core/PathCodec.h"
 #include "core/Paths.h"
 #include "files/M3u.h"
 #include "files/ShortPath.h"
 #include "player/PlayerFolder.h"
 
-#include <QFile>
-
 #include <optional>
+
+#include <unistd.h>
 
 namespace tm2 {
 
@@ -46,7 +47,7 @@ bool probeListFolder(const QString& folder) {
     const QString list = listIn(folder);
     if (!saveAtomically(list, [](QIODevice&) { return true; }))
         return false;
-    QFile::remove(list);
+    ::unlink(pathToBytes(list).constData());
     return true;
 }
 
