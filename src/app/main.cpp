@@ -1,3 +1,4 @@
+#include "platform/DisplayPlatform.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/TerminationRequests.h"
 #include "ui/forms/Form1.h"
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     // (the tag writer and the settings file report or survive that),
     // not end the program with the session unsaved.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The player's window can be followed only on X11; in a Wayland
+    // session that runs on XWayland.
+    if (tm2::prefersX11(tm2::currentDisplayEnvironment()))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tumblemix 2"));
     tm2::applyAppLook(app);

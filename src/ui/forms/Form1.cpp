@@ -3,6 +3,7 @@
 #include "core/SettingsFile.h"
 #include "core/SettingsKeys.h"
 #include "core/StartupShutdown.h"
+#include "player/PlayerFolder.h"
 #include "playlist/Numbering.h"
 #include "playlist/Rebuild.h"
 #include "playlist/Statistics.h"
@@ -11,6 +12,7 @@
 #include "ui/forms/Form3.h"
 #include "ui/forms/Form4.h"
 #include "ui/forms/Form6.h"
+#include "ui/forms/PlayerController.h"
 #include "ui/forms/PlaylistController.h"
 #include "ui/forms/SelectorController.h"
 #include "ui/forms/SongLists.h"
@@ -135,11 +137,14 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     fileCommands_ = std::make_unique<FileController>(state_, *this, buttons_, view);
     playlistCommands_ = std::make_unique<PlaylistController>(state_, *this, *lists_, buttons_);
     tagCommands_ = std::make_unique<TagController>(state_, *this, *lists_, buttons_, view);
+    playerCommands_ = std::make_unique<PlayerController>(state_, *this, *lists_, buttons_, view,
+                                                         selectorCommands_->playNowItem());
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &Form1::recordWindowPosition);
+    connect(Timer1, &QTimer::timeout, this, [this] { playerCommands_->tick(); });
 
     form3_ = new Form3(
         state_.settings, [this] { RefreshList2(); }, [this] { SetTop(); }, this);
@@ -263,8 +268,12 @@ void Form1::setTrash(Trash* trash) {
     selectorCommands_->setTrash(trash);
 }
 
+void Form1::setPlayerSeams(const PlayerSeams& seams) {
+    playerCommands_->setSeams(seams);
+}
+
 void Form1::load(const std::function<void()>& closeSplash) {
-    connectTrayForms();
+    playerCommands_->connectTrayForms(windowTitle());
     PlayStats();
     state_.RecMode = 0;
     state_.playlistList.currentIndex = -1;
@@ -274,6 +283,7 @@ void Form1::load(const std::function<void()>& closeSplash) {
 
     move(0, 0);
     state_.settings = Settings{};
+    state_.settings.EXENAME = defaultPlayerLocation();
     form3_->setBoxesFromVariables();
     form4_->setPlayerLocation(state_.settings.EXENAME);
 
@@ -355,8 +365,7 @@ void Form1::unload() {
     storeSettingsFile(QString::fromLatin1(SettingsFileName), settingsFileValues(state_, windows),
                       *this);
 
-    removeTrayIcons();
-    showPlayerWindowNormally();
+    playerCommands_->shutDown();
 }
 
 void Form1::recordWindowPosition() {
@@ -364,6 +373,15 @@ void Form1::recordWindowPosition() {
         return;
     state_.settings.GoodTop = pixelsToTwips(frameGeometry().top());
     state_.settings.GoodLeft = pixelsToTwips(frameGeometry().left());
+}
+
+void Form1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Minimised by its minimise box or by Escape. Hidden once the state
+    // change is through: showMinimized() shows the window after it.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QMetaObject::invokeMethod(
+            this, [this] { playerCommands_->mainWindowMinimised(); }, Qt::QueuedConnection);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -392,6 +410,18 @@ void Form1::PlayStats() {
 
 void Form1::BasicStats() {
     tm2::BasicStats(state_, *this);
+}
+
+void Form1::ShowPlayerIcon() {
+    playerCommands_->ShowPlayerIcon();
+}
+
+void Form1::TrayIconCallback(int message) {
+    playerCommands_->TrayIconCallback(message);
+}
+
+void Form1::TrayIcon2Callback(int message) {
+    playerCommands_->TrayIcon2Callback(message);
 }
 
 void Form1::FlatButtons() {

@@ -5,6 +5,7 @@
 #include "playlist/DisplayLine.h"
 #include "ui/forms/Form1Controls.h"
 #include "ui/forms/Form1View.h"
+#include "ui/forms/PlayerController.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -26,6 +27,7 @@ class Form3;
 class Form4;
 class HoverRules;
 class PlaylistController;
+class PlayerController;
 class SelectorController;
 class SongListView;
 class SongLists;
@@ -54,6 +56,10 @@ public:
     // The trash "Delete" sends files to; the window does not own it. A
     // window given none refuses every deletion.
     void setTrash(Trash* trash);
+    // The player's window control, its launcher and the two tray icons;
+    // the window owns none of them, and they must outlive it. Without them
+    // no player window is followed, no player starts and there is no tray.
+    void setPlayerSeams(const PlayerSeams& seams);
 
     // Public procedures.
     void RefreshList2() override;
@@ -62,6 +68,9 @@ public:
     void BasicStats();
     void FlatButtons();
     void SetTop() override;
+    void ShowPlayerIcon();
+    void TrayIconCallback(int message);
+    void TrayIcon2Callback(int message);
     // Lists the selector's folder (the folder tree's path) into the folder table.
     void Dir1_Change() override;
     void RefreshList1() override;
@@ -89,6 +98,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -119,12 +129,6 @@ private:
     void openAbout();
     void setupDialogUnloaded();
 
-    // Steps of start-up and shut-down that the tray icons and the player's
-    // window take part in.
-    void connectTrayForms() {}
-    void removeTrayIcons() {}
-    void showPlayerWindowNormally() {}
-
     AppState state_;
 
     QGroupBox* Frame1 = nullptr;
@@ -144,6 +148,7 @@ private:
     std::unique_ptr<FileController> fileCommands_;
     std::unique_ptr<PlaylistController> playlistCommands_;
     std::unique_ptr<TagController> tagCommands_;
+    std::unique_ptr<PlayerController> playerCommands_;
     MessageSink messageSink_;
 
     HoverRules* hover_ = nullptr;

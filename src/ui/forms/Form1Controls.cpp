@@ -1,5 +1,7 @@
 #include "ui/forms/Form1Controls.h"
 
+#include <QMenu>
+
 namespace tm2 {
 
 QString buttonName(Control control) {
@@ -21,6 +23,18 @@ const FlatButton& Form1Buttons::operator[](Control control) const {
 void Form1Buttons::hideAll() const {
     for (const auto& [control, button] : buttons_)
         button.hideButton();
+}
+
+QMenu* makePopUpMenu(QWidget* parent, const char* name, const char* caption) {
+    auto* menu = new QMenu(QString::fromLatin1(caption), parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+QAction* addMenuItem(QMenu* menu, const char* name, const char* caption) {
+    QAction* item = menu->addAction(QString::fromLatin1(caption));
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
 }
 
 } // namespace tm2

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QPushButton;
+class QWidget;
 
 namespace tm2 {
 
@@ -59,5 +62,9 @@ public:
 private:
     std::vector<std::pair<Control, FlatButton>> buttons_;
 };
+
+// A pop-up menu of the main window, named `name`, and an item of it.
+QMenu* makePopUpMenu(QWidget* parent, const char* name, const char* caption);
+QAction* addMenuItem(QMenu* menu, const char* name, const char* caption);
 
 } // namespace tm2

@@ -49,18 +49,6 @@ private:
     std::function<void()> action_;
 };
 
-QAction* addMenuItem(QMenu* menu, const char* name, const char* caption) {
-    QAction* item = menu->addAction(QString::fromLatin1(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
-QMenu* makePopUpMenu(QWidget* parent, const char* name, const char* caption) {
-    auto* menu = new QMenu(QString::fromLatin1(caption), parent);
-    menu->setObjectName(QString::fromLatin1(name));
-    return menu;
-}
-
 } // namespace
 
 SelectorController::SelectorController(AppState& state, Host& host, SongLists& lists,

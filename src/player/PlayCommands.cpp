@@ -1,0 +1,162 @@
+#include "player/PlayCommands.h"
+
+#include "core/AtomicSave.h"
+#include "core/PathCodec.h"
+#include "core/Paths.h"
+#include "files/M3u.h"
+#include "files/ShortPath.h"
+#include "player/PlayerFolder.h"
+
+#include <optional>
+
+#include <unistd.h>
+
+namespace tm2 {
+
+namespace {
+
+void reportEmptyPlaylist(Host& host) {
+    host.showMessage(QStringLiteral("You might want to have some files in the Playlist first."),
+                     QStringLiteral("Um..."));
+}
+
+void reportNothingPicked(Host& host) {
+    host.showMessage(QStringLiteral("You might want to pick a file first."),
+                     QStringLiteral("Um..."));
+}
+
+void reportListNotWritten(Host& host) {
+    host.showMessage(
+        QStringLiteral("WinPlay3 path not found.  Please check your Setup settings again."),
+        QStringLiteral("Uh-oh..."));
+}
+
+void reportPlayerNotStarted(Host& host) {
+    host.showMessage(QStringLiteral("WinPlay3 executable file not found.  Please check your "
+                                    "Setup settings again."),
+                     QStringLiteral("Uh-oh..."));
+}
+
+QString listIn(const QString& folder) {
+    return folder + HandOverListName;
+}
+
+// The hand-over list can be made in `folder`: it is created there and
+// deleted again. An earlier list of that name goes with it.
+bool probeListFolder(const QString& folder) {
+    const QString list = listIn(folder);
+    if (!saveAtomically(list, [](QIODevice&) { return true; }))
+        return false;
+    ::unlink(pathToBytes(list).constData());
+    return true;
+}
+
+bool writeList(const QString& list, const QStringList& songs) {
+    return saveM3uFile(list, songs, PathForm::Short);
+}
+
+void launchOrReport(PlayerControl& player, const Settings& settings, Host& host,
+                    const QString& target) {
+    if (!launchPlayer(player, settings, target))
+        reportPlayerNotStarted(host);
+}
+
+// The steps "Play" and shuffle-and-play end with once the list is written.
+void minimiseAndLaunch(AppState& state, Host& host, PlayerView& view, PlayerControl& player,
+                       const QString& list) {
+    if (isNonZero(state.settings.AutoMinimize))
+        view.minimizeMainWindow();
+    ShowPlayerIcon(state, player);
+    launchOrReport(player, state.settings, host, list);
+}
+
+std::optional<QString> currentPlaylistSong(const AppState& state) {
+    const int row = state.playlistList.currentIndex;
+    if (row < 0 || row >= state.playlist.count() || state.playlist.at(row).line.isEmpty())
+        return std::nullopt;
+    return state.playlist.at(row).path;
+}
+
+std::optional<QString> currentFolderSong(const AppState& state) {
+    const int row = state.folderList.currentIndex;
+    if (row < 0 || row >= state.selector.files.size() || state.selector.files.at(row).isEmpty())
+        return std::nullopt;
+    return folderFilePath(state.selector.folderPath, state.selector.files.at(row));
+}
+
+} // namespace
+
+void Play(AppState& state, Host& host, PlayerView& view, PlayerControl& player) {
+    if (state.playlist.count() < 1) {
+        reportEmptyPlaylist(host);
+        return;
+    }
+    const QString list = listIn(shortPlayerFolder(state.settings.EXENAME));
+    if (!writeList(list, playlistPaths(state.playlist))) {
+        reportListNotWritten(host);
+        return;
+    }
+    minimiseAndLaunch(state, host, view, player, list);
+}
+
+void Single(AppState& state, Host& host, PlayerControl& player) {
+    const std::optional<QString> song = currentPlaylistSong(state);
+    if (!song) {
+        reportNothingPicked(host);
+        return;
+    }
+    if (!probeListFolder(playerFolder(state.settings.EXENAME))) {
+        reportListNotWritten(host);
+        return;
+    }
+    const QString list = listIn(shortPlayerFolder(state.settings.EXENAME));
+    if (!writeList(list, {*song})) {
+        reportListNotWritten(host);
+        return;
+    }
+    ShowPlayerIcon(state, player);
+    state.PlayerState = 0;
+    launchOrReport(player, state.settings, host, list);
+}
+
+void PlayNow(AppState& state, Host& host, PlayerControl& player) {
+    const std::optional<QString> song = currentFolderSong(state);
+    if (!song) {
+        reportNothingPicked(host);
+        return;
+    }
+    if (!probeListFolder(playerFolder(state.settings.EXENAME))) {
+        reportListNotWritten(host);
+        return;
+    }
+    if (!writeList(listIn(playerFolder(state.settings.EXENAME)), {*song})) {
+        reportListNotWritten(host);
+        return;
+    }
+    launchOrReport(player, state.settings, host, ShortPath(*song));
+}
+
+void ShuffleAndPlay(AppState& state, Host& host, PlayerView& view, PlayerControl& player,
+                    const UniformRandom& random) {
+    if (state.playlist.count() < 1) {
+        reportEmptyPlaylist(host);
+        return;
+    }
+    host.setStatus(QStringLiteral("Shuffling..."));
+    const QString folder = shortPlayerFolder(state.settings.EXENAME);
+    if (!probeListFolder(folder)) {
+        reportListNotWritten(host);
+        return;
+    }
+    shufflePlaylist(state, host, random);
+    view.showPlaylist();
+    const QString list = listIn(folder);
+    if (!writeList(list, playlistPaths(state.playlist))) {
+        reportListNotWritten(host);
+        return;
+    }
+    host.setStatus(QStringLiteral("Ready..."));
+    minimiseAndLaunch(state, host, view, player, list);
+}
+
+} // namespace tm2

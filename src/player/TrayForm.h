@@ -1,0 +1,48 @@
+#pragma once
+
+#include "player/TrayIcon.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace tm2 {
+
+// A hidden form that owns at most one tray icon (`frmTrayIcon` for the main
+// window, `Winplay3Icon` for the player) and reports the icon's mouse
+// messages to its owner.
+class TrayForm {
+public:
+    using Callback = std::function<void(int message)>;
+
+    // The icon is not put into the tray until Update asks for it.
+    explicit TrayForm(TrayIcon& icon);
+    ~TrayForm();
+    TrayForm(const TrayForm&) = delete;
+    TrayForm& operator=(const TrayForm&) = delete;
+
+    // -1 while the icon is in the tray, 0 otherwise.
+    int IconIsOn = 0;
+
+    // The form's caption, which is the icon's tooltip (empty: none). A
+    // tooltip holds at most 63 characters.
+    void setCaption(const QString& caption);
+    // `Owner` is the callback that receives the icon's button messages.
+    void SetCallback(Callback owner);
+    // Nonzero: puts the icon into the tray, or updates it when it is there
+    // already. 0: takes it out when it is there.
+    void Update(int IconOn);
+
+    // Whether the desktop shows a tray the icon can be seen in.
+    bool trayAvailable() const;
+
+private:
+    void iconMessage(int message);
+
+    TrayIcon& icon_;
+    Callback Owner;
+    QString caption_;
+    bool busy_ = false;
+};
+
+} // namespace tm2
