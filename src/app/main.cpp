@@ -1,9 +1,13 @@
 #include "platform/DisplayPlatform.h"
 #include "platform/FreedesktopTrash.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/TerminationRequests.h"
+#include "platform/X11PlayerWindows.h"
 #include "ui/forms/Form1.h"
 #include "ui/forms/Form7.h"
 #include "ui/look/Look.h"
+#include "ui/look/TrayPictures.h"
+#include "ui/widgets/SystemTrayIcon.h"
 
 #include <QApplication>
 
@@ -21,14 +25,22 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tumblemix 2"));
     tm2::applyAppLook(app);
+    app.setWindowIcon(tm2::mainTrayPicture());
     // The main window ends the program itself; its dialogs closing must not.
     app.setQuitOnLastWindowClosed(false);
 
     tm2::Form7 splash;
     splash.present();
     tm2::FreedesktopTrash trash;
+    // Made before the main window: unloading its tray forms takes their
+    // icons out, so the icons must outlive it.
+    tm2::X11PlayerWindows playerWindows;
+    tm2::ProcessLauncher launcher;
+    tm2::SystemTrayIcon mainIcon(tm2::mainTrayPicture());
+    tm2::SystemTrayIcon playerIcon(tm2::playerTrayPicture());
     tm2::Form1 mainWindow;
     mainWindow.setTrash(&trash);
+    mainWindow.setPlayerSeams({&playerWindows, &launcher, &mainIcon, &playerIcon});
     tm2::TerminationRequests termination;
     QObject::connect(&termination, &tm2::TerminationRequests::requested, &mainWindow,
                      &QWidget::close);
