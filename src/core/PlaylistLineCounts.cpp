@@ -74,14 +74,6 @@ UniqueFd openRegularFile(QStringView path, struct stat& info) {
 
 } // namespace
 
-std::optional<qint64> countPlaylistFileLines(QStringView path) {
-    struct stat info {};
-    const UniqueFd fd = openRegularFile(path, info);
-    if (!fd.isOpen())
-        return std::nullopt;
-    return countLines(fd.get());
-}
-
 std::optional<qint64> PlaylistLineCounts::count(const QString& path) {
     struct stat info {};
     // Looking the file up by name reads nothing; only a file that changed
