@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ListSelection.h"
+#include "core/PlaylistLineCounts.h"
 #include "core/Settings.h"
 #include "core/SongTables.h"
 
@@ -14,6 +15,9 @@ namespace tm2 {
 struct SelectorState {
     QString folderPath;
     QStringList files;
+    // The folder figures' playlist line counts, kept for one listing; a
+    // cache, so the figures can fill it while only reading the state.
+    mutable PlaylistLineCounts playlistLineCounts;
 };
 
 // Everything the commands work on. The main window owns one of these; the

@@ -47,9 +47,38 @@ int createBeside(const QString& target, QString& created) {
     return -1;
 }
 
+// Writes what `write` gives into the open descriptor `fd`, which it closes:
+// unbuffered, so every write reaches the file or reports its failure.
+bool writeAndSync(int fd, const std::function<bool(QIODevice&)>& write) {
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    const bool written = write(file) && ::fsync(fd) == 0;
+    file.close();
+    return written;
+}
+
+// The target itself truncated and written, for a folder that takes no new
+// file beside it.
+bool writeInPlace(const QString& target, const std::function<bool(QIODevice&)>& write) {
+    const int fd = openPath(target, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    return writeAndSync(fd, write);
+}
+
 } // namespace
 
-bool saveAtomically(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
+bool saveAtomically(const QString& fileName, const std::function<bool(QIODevice&)>& write,
+                    WhenNoTemporaryFile fallback) {
     // The new file would take the place of a named pipe, a device or a
     // socket of that name; only a regular file (or a link to one) is
     // replaced. Names go through the path codec, so a name that is not
@@ -59,25 +88,16 @@ bool saveAtomically(const QString& fileName, const std::function<bool(QIODevice&
         return false;
     QString created;
     const int fd = createBeside(*target, created);
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        const bool folderRefuses = errno == EACCES || errno == EPERM;
+        return fallback == WhenNoTemporaryFile::WriteInPlace && folderRefuses &&
+               writeInPlace(*target, write);
+    }
     // The new file keeps the permissions of the one it replaces.
     if (const std::optional<struct stat> old = statPath(*target))
         ::fchmod(fd, old->st_mode & 07777);
 
-    bool written = false;
-    {
-        // Unbuffered: every write reaches the file or reports its failure.
-        QFile file;
-        if (file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                      QFileDevice::AutoCloseHandle)) {
-            written = write(file) && ::fsync(fd) == 0;
-            file.close();
-        } else {
-            ::close(fd);
-        }
-    }
-    if (written && renamePath(created, *target))
+    if (writeAndSync(fd, write) && renamePath(created, *target))
         return true;
     removeFilePath(created);
     return false;

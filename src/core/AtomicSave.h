@@ -14,6 +14,13 @@ namespace tm2 {
 // written, so a failed save leaves an earlier file of that name whole. A
 // name that stands for anything but a regular file (or a link to one) is
 // refused, untouched.
-bool saveAtomically(const QString& fileName, const std::function<bool(QIODevice&)>& write);
+//
+// With `WhenNoTemporaryFile::WriteInPlace`, a folder that refuses the file
+// beside the target (a read-only folder holding a writable file) has the
+// target itself truncated and written instead; a failure part-way then
+// leaves what was written so far, and is still reported.
+enum class WhenNoTemporaryFile { Fail, WriteInPlace };
+bool saveAtomically(const QString& fileName, const std::function<bool(QIODevice&)>& write,
+                    WhenNoTemporaryFile fallback = WhenNoTemporaryFile::Fail);
 
 } // namespace tm2

@@ -4,11 +4,14 @@
 #include "core/CheckBoxNumber.h"
 #include "core/NumberText.h"
 #include "core/PathCodec.h"
+#include "core/ProtectedLinks.h"
 #include "core/SettingsKeys.h"
 #include "core/TextLines.h"
 #include "core/UniqueFd.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,31 +81,31 @@ private:
     QList<QByteArray> lines_;
 };
 
-// Reads the value lines in file order; the first damaged one ends it.
+// Reads each value line on its own at its place. A damaged line (missing,
+// shorter than its key, or an option a check box cannot take) leaves its
+// value unset; the lines after it are read all the same.
 void readValues(const LineReader& in, SettingsFileRead& read) {
-    const auto path = in.value(PathLine, PathKey);
-    if (!path)
-        return;
-    read.playerPath = pathFromBytes(*path);
-
+    if (const auto path = in.value(PathLine, PathKey))
+        read.playerPath = pathFromBytes(*path);
     for (size_t i = 0; i < OptionKeys.size(); ++i) {
         const auto value = in.number(FirstOptionLine + static_cast<int>(i), OptionKeys[i].key);
-        if (!value || !fitsCheckBox(*value))
-            return;
-        read.options[i] = value;
+        if (value && fitsCheckBox(*value))
+            read.options[i] = value;
     }
-    if (!(read.windowTop = in.number(WindowTopLine, WindowTopKey)) ||
-        !(read.windowLeft = in.number(WindowLeftLine, WindowLeftKey)))
-        return;
+    read.windowTop = in.number(WindowTopLine, WindowTopKey);
+    read.windowLeft = in.number(WindowLeftLine, WindowLeftKey);
     for (size_t i = 0; i < DisplaySwitchKeys.size(); ++i) {
         const auto value =
             in.number(FirstDisplaySwitchLine + static_cast<int>(i), DisplaySwitchKeys[i].key);
-        if (!value || !fitsCheckBox(*value))
-            return;
-        read.show[i] = value;
+        if (value && fitsCheckBox(*value))
+            read.show[i] = value;
     }
     if (const auto last = in.value(LastPathLine, LastPathKey))
         read.lastPath = pathFromBytes(*last);
+}
+
+bool anyUnset(const auto& values) {
+    return std::any_of(values.begin(), values.end(), [](const auto& v) { return !v; });
 }
 
 } // namespace
@@ -134,16 +137,36 @@ QByteArray settingsFileText(const SettingsFileValues& v) {
 }
 
 bool writeSettingsFile(const QString& fileName, const SettingsFileValues& values) {
+    const auto target = followProtectedLinks(pathToBytes(fileName));
+    if (!target)
+        return false;
+    const QString targetName = pathFromBytes(*target);
     const QByteArray text = settingsFileText(values);
-    return saveAtomically(fileName,
-                          [&text](QIODevice& file) { return file.write(text) == text.size(); });
+    // The settings of a session would be lost in a folder that takes no new
+    // files; there the file is rewritten in place.
+    return saveAtomically(
+        targetName, [&text](QIODevice& file) { return file.write(text) == text.size(); },
+        WhenNoTemporaryFile::WriteInPlace);
+}
+
+std::optional<QByteArray> readSettingsFileContents(const QString& fileName) {
+    // Non-blocking, so that a named pipe of that name cannot hang start-up.
+    const UniqueFd fd(openPath(fileName, O_RDONLY | O_NONBLOCK));
+    struct stat info {};
+    if (!fd.isOpen() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return std::nullopt;
+    return file.readAll();
 }
 
 SettingsFileRead parseSettingsFile(const QByteArray& contents) {
     const LineReader in(contents);
     SettingsFileRead read;
     readValues(in, read);
-    read.damaged = !read.lastPath.has_value();
+    read.damaged = !read.playerPath || anyUnset(read.options) || !read.windowTop ||
+                   !read.windowLeft || anyUnset(read.show) || !read.lastPath;
     read.playlistPaths = in.pathsFrom(FirstSongLine);
     return read;
 }

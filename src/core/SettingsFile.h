@@ -28,13 +28,23 @@ struct SettingsFileValues {
 // file system's bytes.
 QByteArray settingsFileText(const SettingsFileValues& values);
 
-// Writes the file atomically: on failure the earlier file stays whole.
+// Writes the file atomically: on failure the earlier file stays whole. In a
+// folder that takes no new files a writable file is rewritten in place
+// instead, and a failure part-way leaves what was written. A name that is a
+// symbolic link is followed only as the kernel's protected-symlinks rule
+// allows; one that stands for anything but a regular file is not written.
+// False on any failure.
 bool writeSettingsFile(const QString& fileName, const SettingsFileValues& values);
 
-// What a read found. A value line that is missing, shorter than its key or
-// holding an option a check box cannot take ends the reading of values
-// there (`damaged`): the values before it are kept, the rest stay unset.
-// The song paths of the last section are read whatever happened before.
+// The bytes of the settings file; none when it cannot be opened or is not
+// a regular file (a named pipe, a folder, a device), as on a first run.
+std::optional<QByteArray> readSettingsFileContents(const QString& fileName);
+
+// What a read found. Each value line is read on its own: one that is
+// missing, shorter than its key or holding an option a check box cannot
+// take leaves its value unset (and marks the read `damaged`), and the lines
+// after it are still read. The song paths of the last section are read
+// whatever happened before.
 struct SettingsFileRead {
     std::optional<QString> playerPath;
     // The options and the display switches in the order of their tables.

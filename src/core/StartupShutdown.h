@@ -54,8 +54,8 @@ struct ShutdownWindows {
 // The values shut-down writes.
 SettingsFileValues settingsFileValues(const AppState& state, const ShutdownWindows& windows);
 
-// Writes the settings file at shut-down; a failure is reported to the user
-// and keeps the earlier file whole.
+// Writes the settings file at shut-down (writeSettingsFile); a failure is
+// reported to the user.
 void storeSettingsFile(const QString& fileName, const SettingsFileValues& values, Host& host);
 
 } // namespace tm2

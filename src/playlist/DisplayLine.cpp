@@ -95,7 +95,7 @@ PlaylistRow makePlaylistRow(const QString& path, const SongInfo& song, const Dis
         row.comment = QStringLiteral(" ");
         name = hidePaths ? QStringView(row.title) : QStringView(path);
     }
-    // A text with a NUL is cut there when the row is stored; so is the line.
+    // Tag fields end at their first NUL when read, so no piece holds one.
     row.line = displayLine(
         number, {name, song.tag.has_value(), row.artist, row.album, row.year, row.genre, row.time},
         shown);

@@ -2,11 +2,7 @@
 
 #include "core/FileNameRules.h"
 #include "core/NumberText.h"
-#include "core/PathCodec.h"
 #include "core/Paths.h"
-#include "core/TextLines.h"
-
-#include <QFile>
 
 #include <cmath>
 
@@ -113,14 +109,12 @@ QString basicStatsText(const AppState& state) {
         return text;
     // A playlist removed or locked since the folder was listed leaves the
     // ordinary figures in place.
-    QFile list;
-    if (!openPathFile(list, folderFilePath(state.selector.folderPath, fileName),
-                      QIODevice::ReadOnly))
+    const std::optional<qint64> lines = state.selector.playlistLineCounts.count(
+        folderFilePath(state.selector.folderPath, fileName));
+    if (!lines)
         return text;
-    const qsizetype lines = splitPlaylistLines(list.readAll()).size();
     return QLatin1String("Playlist \"") + folder.at(current).shownLine +
-           QLatin1String("\" contains") + numberText(static_cast<long long>(lines)) +
-           QLatin1String(" songs.");
+           QLatin1String("\" contains") + numberText(*lines) + QLatin1String(" songs.");
 }
 
 void BasicStats(const AppState& state, Host& host) {

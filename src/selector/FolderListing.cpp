@@ -26,8 +26,8 @@ FolderRow songFolderRow(const QString& fileName, const QString& fullPath, const 
     row.time = song.time;
     if (song.tag) {
         const Id3v1Tag& tag = *song.tag;
-        // Composed before the row is stored, so a NUL in the title cuts the
-        // line there too.
+        // Tag fields end at their first NUL when read, so the line carries
+        // the whole title and artist.
         row.line = QLatin1Char('"') + tag.title + QLatin1String("\" by ") + tag.artist;
         row.shownLine = tag.title;
         row.title = tag.title;
@@ -72,6 +72,8 @@ void listFolderRows(AppState& state, Host& host) {
     const int n = static_cast<int>(qMin<qsizetype>(files.size(), MaxTableRows));
     state.folder.clear();
     state.folderList.reset(0);
+    // Playlists are counted anew for each listing.
+    state.selector.playlistLineCounts.clear();
     state.folder.reserve(n);
 
     // One bitrate pass for the whole listing, as for a rebuild.

@@ -1,12 +1,26 @@
+#include "core/PathCodec.h"
 #include "core/SettingsFile.h"
+#include "core/UniqueFd.h"
 #include "support/Fixtures.h"
+#include "support/UserPermissions.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tm2;
 using namespace tm2::test;
@@ -60,6 +74,22 @@ QByteArray withLine(int number, const QByteArray& replacement) {
     QList<QByteArray> lines = SampleText.split('\n');
     lines[number - 1] = replacement + '\r';
     return lines.join('\n');
+}
+
+// The names in `folder` as the file system has them, sorted.
+QList<QByteArray> entryNames(const QString& folder) {
+    QList<QByteArray> names;
+    DIR* listing = ::opendir(pathToBytes(folder).constData());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace
@@ -135,38 +165,61 @@ private Q_SLOTS:
         QCOMPARE(isUsableWindowPosition(twips), usable);
     }
 
-    // A damaged value line keeps what came before it, leaves the rest
-    // unread, and still restores the saved songs.
+    // Each damaged value line leaves only its own value unset; the lines
+    // around it are read as if it were whole, and the songs are restored.
     void damagedFiles_data() {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<int>("optionsRead");
-        QTest::addColumn<bool>("positionRead");
+        QTest::addColumn<QList<int>>("unsetLines");
         QTest::addColumn<int>("pathsRead");
-        QTest::newRow("short option line") << withLine(7, "Auto") << 2 << false << 2;
+        const QList<int> everyValueLine = {2,  5,  6,  7,  8,  9,  10, 11,
+                                           14, 15, 18, 19, 20, 21, 22, 25};
+        QTest::newRow("player path with its blank stripped")
+            << withLine(2, "Path =") << QList<int>{2} << 2;
+        QTest::newRow("short option line") << withLine(7, "Auto") << QList<int>{7} << 2;
         QTest::newRow("option a check box cannot take")
-            << withLine(6, "Auto Minimize = 7") << 1 << false << 2;
-        QTest::newRow("option nearest to 3") << withLine(7, "Auto Clear = 2.6") << 2 << false << 2;
+            << withLine(9, "Dos Lists = 7") << QList<int>{9} << 2;
+        QTest::newRow("option nearest to 3")
+            << withLine(7, "Auto Clear = 2.6") << QList<int>{7} << 2;
         QTest::newRow("option nearest to -1")
-            << withLine(5, "Remember List = -0.6") << 0 << false << 2;
+            << withLine(5, "Remember List = -0.6") << QList<int>{5} << 2;
+        QTest::newRow("empty window top line") << withLine(14, "") << QList<int>{14} << 2;
         QTest::newRow("display switch a check box cannot take")
-            << withLine(21, "Genre = 3") << 7 << true << 2;
-        QTest::newRow("short show line") << withLine(20, "Alb") << 7 << true << 2;
-        QTest::newRow("cut after the options")
-            << SampleText.left(SampleText.indexOf("[Window")) << 7 << false << 0;
-        QTest::newRow("only the first line") << QByteArray("[Winplay3]\r\n") << 0 << false << 0;
-        QTest::newRow("empty") << QByteArray() << 0 << false << 0;
+            << withLine(21, "Genre = 3") << QList<int>{21} << 2;
+        QTest::newRow("short show line") << withLine(20, "Alb") << QList<int>{20} << 2;
+        QTest::newRow("short last path line") << withLine(25, "Last") << QList<int>{25} << 2;
+        QByteArray twoDamaged = withLine(2, "Path");
+        twoDamaged.replace("Player Icon = 1", "Player Icon = 9");
+        QTest::newRow("two damaged lines") << twoDamaged << QList<int>{2, 11} << 2;
+        QTest::newRow("cut after the options") << SampleText.left(SampleText.indexOf("[Window"))
+                                               << QList<int>{14, 15, 18, 19, 20, 21, 22, 25} << 0;
+        QTest::newRow("only the first line") << QByteArray("[Winplay3]\r\n") << everyValueLine << 0;
+        QTest::newRow("empty") << QByteArray() << everyValueLine << 0;
     }
     void damagedFiles() {
         QFETCH(QByteArray, text);
-        QFETCH(int, optionsRead);
-        QFETCH(bool, positionRead);
+        QFETCH(QList<int>, unsetLines);
         QFETCH(int, pathsRead);
         const SettingsFileRead read = parseSettingsFile(text);
+        const SettingsFileRead whole = parseSettingsFile(SampleText);
         QVERIFY(read.damaged);
-        for (int i = 0; i < 7; ++i)
-            QCOMPARE(read.options[static_cast<size_t>(i)].has_value(), i < optionsRead);
-        QCOMPARE(read.windowTop.has_value(), positionRead);
-        QVERIFY(!read.lastPath);
+
+        // Every value is either unset or what the undamaged file holds.
+        QList<int> unset;
+        auto check = [&](int line, const auto& value, const auto& wholeValue) {
+            if (!value)
+                unset.append(line);
+            else
+                QCOMPARE(*value, *wholeValue);
+        };
+        check(2, read.playerPath, whole.playerPath);
+        for (size_t i = 0; i < read.options.size(); ++i)
+            check(5 + int(i), read.options[i], whole.options[i]);
+        check(14, read.windowTop, whole.windowTop);
+        check(15, read.windowLeft, whole.windowLeft);
+        for (size_t i = 0; i < read.show.size(); ++i)
+            check(18 + int(i), read.show[i], whole.show[i]);
+        check(25, read.lastPath, whole.lastPath);
+        QCOMPARE(unset, unsetLines);
         QCOMPARE(read.playlistPaths.size(), pathsRead);
     }
 
@@ -237,6 +290,159 @@ private Q_SLOTS:
         QCOMPARE(readFile(file), SampleText);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                  QStringList{QStringLiteral("tumblemix2.ini")});
+    }
+
+    // A folder that takes no new files still has its writable settings file
+    // rewritten, in place; a write that fails there is still a failure.
+    void readOnlyFolderIsWrittenInPlace() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("tumblemix2.ini"));
+        writeFile(file, "old\r\n");
+        const QByteArray folder = pathToBytes(dir.path());
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+        const auto writable = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
+
+        const UserPermissions asUser;
+        if (!asUser.active() || QTemporaryFile(dir.filePath(QStringLiteral("probe"))).open())
+            QSKIP("this process may create files in a read-only folder");
+        QVERIFY(writeSettingsFile(file, sampleValues()));
+        QCOMPARE(readFile(file), SampleText);
+
+        SettingsFileValues longer = sampleValues();
+        longer.playlistPaths.append(QStringList(50, QStringLiteral("/home/me/Music/b.mp3")));
+        bool written = true;
+        {
+            const FileSizeLimit limit(SampleText.size() + 100);
+            written = writeSettingsFile(file, longer);
+        }
+        QVERIFY(!written);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("tumblemix2.ini")});
+    }
+
+    // Neither a named pipe nor a folder is a settings file: reading one is
+    // a first run (and does not wait for a writer to the pipe), writing
+    // leaves it as it is. So does a link to a pipe.
+    void onlyARegularFileIsRead_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << QStringLiteral("pipe");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("link to a named pipe") << QStringLiteral("link");
+    }
+    void onlyARegularFileIsRead() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray pipe = pathToBytes(dir.filePath(QStringLiteral("pipe")));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        const QString file = dir.filePath(QStringLiteral("tumblemix2.ini"));
+        const QByteArray name = pathToBytes(file);
+        if (kind == u"pipe")
+            QCOMPARE(::rename(pipe.constData(), name.constData()), 0);
+        else if (kind == u"folder")
+            QCOMPARE(::mkdir(name.constData(), 0700), 0);
+        else
+            QCOMPARE(::symlink(pipe.constData(), name.constData()), 0);
+
+        // Were the read to wait on the pipe, this opens the pipe's other end
+        // after a while: the read then ends with no bytes and the test fails
+        // rather than hanging.
+        std::atomic<bool> done = false;
+        std::thread guard([&] {
+            for (int i = 0; i < 100 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!done) {
+                const UniqueFd writer(::open(name.constData(), O_WRONLY | O_NONBLOCK));
+            }
+        });
+        const std::optional<QByteArray> contents = readSettingsFileContents(file);
+        done = true;
+        guard.join();
+        QVERIFY(!contents);
+
+        QVERIFY(!writeSettingsFile(file, sampleValues()));
+        struct stat info {};
+        QCOMPARE(::stat(name.constData(), &info), 0);
+        QCOMPARE(S_ISDIR(info.st_mode), kind == u"folder");
+        QCOMPARE(S_ISFIFO(info.st_mode), kind != u"folder");
+    }
+
+    void readsARegularFile() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("tumblemix2.ini"));
+        QVERIFY(!readSettingsFileContents(file));
+        writeFile(file, SampleText);
+        QCOMPARE(readSettingsFileContents(file), std::optional(SampleText));
+    }
+
+    // A link named as the settings file is written through only where the
+    // kernel would follow it: the link is the user's, or its folder is not
+    // both world-writable and sticky, or the link and its folder have one
+    // owner. Elsewhere the save fails and the file it points to stays.
+    void linksAreFollowedAsTheKernelWould_data() {
+        QTest::addColumn<bool>("linkIsOthers");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("folderIsOthers");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("own link, sticky open folder") << false << 01777 << false << true;
+        QTest::newRow("other's link, private folder") << true << 0755 << false << true;
+        QTest::newRow("other's link, open folder, not sticky") << true << 0777 << false << true;
+        QTest::newRow("other's link, sticky folder, not open") << true << 01755 << false << true;
+        QTest::newRow("other's link, sticky open folder") << true << 01777 << false << false;
+        QTest::newRow("other's link in other's sticky open folder")
+            << true << 01777 << true << true;
+    }
+    void linksAreFollowedAsTheKernelWould() {
+        QFETCH(bool, linkIsOthers);
+        QFETCH(int, folderMode);
+        QFETCH(bool, folderIsOthers);
+        QFETCH(bool, followed);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath(QStringLiteral("elsewhere.txt"));
+        writeFile(target, "keep\r\n");
+        const QString folder = dir.filePath(QStringLiteral("work"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString file = folder + QStringLiteral("/tumblemix2.ini");
+        const QByteArray link = pathToBytes(file);
+        // Relative, as links usually are: it leads out of the link's folder.
+        QCOMPARE(::symlink("../elsewhere.txt", link.constData()), 0);
+        constexpr uid_t other = 65534;
+        if ((linkIsOthers && ::lchown(link.constData(), other, other) != 0) ||
+            (folderIsOthers && ::chown(pathToBytes(folder).constData(), other, other) != 0))
+            QSKIP("giving a file to another user needs root");
+        QCOMPARE(::chmod(pathToBytes(folder).constData(), mode_t(folderMode)), 0);
+
+        QCOMPARE(writeSettingsFile(file, sampleValues()), followed);
+        QCOMPARE(readFile(target), followed ? SampleText : QByteArray("keep\r\n"));
+        QCOMPARE(QFileInfo(file).isSymLink(), true);
+    }
+
+    // The name a link leads to is bytes; one that is not UTF-8 is written
+    // under its own bytes, and the link stays.
+    void linkToANameThatIsNotUtf8() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = pathFromBytes(pathToBytes(dir.path()) + "/caf\xe9.ini");
+        QFile written;
+        QVERIFY(openPathFile(written, target, QIODevice::WriteOnly));
+        // QTemporaryDir cannot remove that name.
+        const auto removeTarget = qScopeGuard([&] { ::unlink(pathToBytes(target).constData()); });
+        QCOMPARE(written.write("keep\r\n"), 6);
+        written.close();
+        const QString file = dir.filePath(QStringLiteral("tumblemix2.ini"));
+        QCOMPARE(::symlink("caf\xe9.ini", pathToBytes(file).constData()), 0);
+
+        QVERIFY(writeSettingsFile(file, sampleValues()));
+        QFile saved;
+        QVERIFY(openPathFile(saved, target, QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), SampleText);
+        QCOMPARE(QFileInfo(file).isSymLink(), true);
+        // Nothing was written under a name the codec made up.
+        QCOMPARE(entryNames(dir.path()), (QList<QByteArray>{"caf\xe9.ini", "tumblemix2.ini"}));
     }
 
     void unwritableTargetFails() {

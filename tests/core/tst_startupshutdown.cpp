@@ -29,8 +29,8 @@ QByteArray withLine(const QByteArray& text, int number, const QByteArray& replac
 class StartupShutdownTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Start values go in first; the file's values replace them up to where
-    // the file is damaged.
+    // Start values go in first; the file's values replace them, but for a
+    // damaged line's.
     void applyingAReadFile_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("exename");
@@ -62,13 +62,16 @@ private Q_SLOTS:
             << SettingsFileBuilder().windowPosition(0, 19999.7).text()
             << QStringLiteral("/usr/bin/player")
             << QList<double>{1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1} << 0 << 19999 << true;
-        // Damaged at "Hide Paths =": what follows keeps its start value.
+        // A damaged line keeps only its own start value.
         QTest::newRow("damaged option")
             << withLine(file.text(), 8, "Hide Paths = 3") << player
-            << QList<double>{1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1} << -1 << -1 << false;
+            << QList<double>{1, 0, 0, 0, 0, 2, 0, 1, 0, 1, 0.4, 1} << 300 << 450 << true;
         QTest::newRow("damaged display switch")
             << withLine(file.text(), 21, "Genre") << player
-            << QList<double>{1, 0, 0, 1, 0, 2, 0, 1, 0, 1, 1, 1} << 300 << 450 << false;
+            << QList<double>{1, 0, 0, 1, 0, 2, 0, 1, 0, 1, 1, 1} << 300 << 450 << true;
+        QTest::newRow("player path with its blank stripped")
+            << withLine(file.text(), 2, "Path =") << QStringLiteral("/winplay3.exe") << all << 300
+            << 450 << true;
         QTest::newRow("empty file") << QByteArray() << QStringLiteral("/winplay3.exe")
                                     << numberSettings(Settings{}) << -1 << -1 << false;
     }
@@ -86,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(numberSettings(settings), numbers);
         QVERIFY(!settings.GoodTop && !settings.GoodLeft);
 
-        QCOMPARE(steps.playerLocation.has_value(), !text.isEmpty());
+        QCOMPARE(steps.playerLocation.has_value(), text.contains("\r\nPath = "));
         if (steps.playerLocation)
             QCOMPARE(*steps.playerLocation, exename);
         QCOMPARE(steps.windowTop.value_or(-1), top);
@@ -172,6 +175,55 @@ private Q_SLOTS:
         const SettingsFileValues recorded = settingsFileValues(state, windows);
         QCOMPARE(recorded.windowTop, 15.0);
         QCOMPARE(recorded.windowLeft, 0.0);
+    }
+
+    // What start-up read is what shut-down writes back: a damaged line comes
+    // back with its start value, every other line and the playlist as they
+    // were. The Setup boxes show the variables after reading.
+    void aDamagedFileIsWrittenBackWhole_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<QByteArray>("writtenBack");
+        QTest::newRow("player path with its blank stripped")
+            << 2 << QByteArray("Path =") << QByteArray("Path = /winplay3.exe");
+        QTest::newRow("option a check box cannot take")
+            << 9 << QByteArray("Dos Lists = 7") << QByteArray("Dos Lists = 0");
+        QTest::newRow("short remember line")
+            << 5 << QByteArray("Remember") << QByteArray("Remember List = 0");
+        QTest::newRow("display switch a check box cannot take")
+            << 22 << QByteArray("Time = -3") << QByteArray("Time = 1");
+    }
+    void aDamagedFileIsWrittenBackWhole() {
+        QFETCH(int, line);
+        QFETCH(QByteArray, damaged);
+        QFETCH(QByteArray, writtenBack);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString song = dir.filePath(QStringLiteral("song.mp3"));
+        writeFile(song, QByteArray(200, 'x'));
+        const QByteArray whole = SettingsFileBuilder()
+                                     .set(&Settings::DosLists, 1)
+                                     .set(&Settings::PlayerIcon, 0)
+                                     .set(&Settings::Show5, 0)
+                                     .songs({song, song})
+                                     .text();
+
+        AppState state;
+        const SettingsFileRead read = parseSettingsFile(withLine(whole, line, damaged));
+        const SettingsFileSteps steps = applySettingsFile(read, state.settings);
+        QVERIFY(restoreSavedSongs(read.playlistPaths, state.playlist));
+
+        ShutdownWindows windows;
+        for (size_t i = 0; i < OptionKeys.size(); ++i)
+            windows.setupBoxes[i] = int(state.settings.*OptionKeys[i].variable);
+        windows.windowTop = steps.windowTop.value_or(0);
+        windows.windowLeft = steps.windowLeft.value_or(0);
+        windows.selectorFolder = steps.lastFolder.value_or(QString());
+        // With "Remember List =" damaged the playlist is not remembered.
+        const QByteArray back = withLine(whole, line, writtenBack);
+        const QByteArray expected = line == 5 ? back.left(back.indexOf(song.toUtf8())) : back;
+        QCOMPARE(settingsFileText(settingsFileValues(state, windows)), expected);
     }
 
     void storingReportsAFailure() {

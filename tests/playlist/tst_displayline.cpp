@@ -103,7 +103,7 @@ private Q_SLOTS:
             << tagged << allOff << true << 1 << u" 1. Title "_s;
         QTest::newRow("tagged, two-digit number")
             << tagged << allOff << false << 12 << u" 12. Title "_s;
-        QTest::newRow("tagged, NUL-padded title cuts the line")
+        QTest::newRow("tagged, a line holding a NUL is stored up to it")
             << taggedSong(17, u"Hello"_s + QString(25, QChar(u'\0'))) << allOn << false << 1
             << u" 1. Hello"_s;
 

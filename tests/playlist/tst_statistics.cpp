@@ -1,8 +1,15 @@
+#include "core/PathCodec.h"
 #include "playlist/Statistics.h"
 #include "support/Fixtures.h"
 
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace tm2;
 using namespace tm2::test;
@@ -198,6 +205,12 @@ private Q_SLOTS:
         QTest::newRow("line feeds alone end lines")
             << QByteArray("a\nb\nc\n") << u"Playlist \"list\" contains 3 songs."_s;
         QTest::newRow("empty file") << QByteArray() << u"Playlist \"list\" contains 0 songs."_s;
+        // The file is read in pieces of 64 KiB; the carriage return ends the
+        // first piece and its line feed starts the second.
+        QTest::newRow("CR LF split between pieces")
+            << QByteArray(65535, 'x') + "\r\ny" << u"Playlist \"list\" contains 2 songs."_s;
+        QTest::newRow("line feed alone starts a piece")
+            << QByteArray(65536, 'x') + "\ny" << u"Playlist \"list\" contains 2 songs."_s;
     }
     void playlistLineCount() {
         QFETCH(QByteArray, contents);
@@ -206,6 +219,55 @@ private Q_SLOTS:
         AppState state = folderState(contents);
         state.folderList.currentIndex = 2;
         QCOMPARE(basicStatsText(state), text);
+    }
+
+    // A playlist is read once while its size and modification time stay:
+    // here new contents of the same size, with the old time put back, are
+    // not seen; a new time or size is.
+    void playlistCountIsReadOncePerChange() {
+        const QString list = dir.filePath(u"list.m3u"_s);
+        AppState state = folderState("a\r\nb\r\n");
+        state.folderList.currentIndex = 2;
+        QCOMPARE(basicStatsText(state), u"Playlist \"list\" contains 2 songs."_s);
+
+        struct stat before {};
+        QCOMPARE(::stat(pathToBytes(list).constData(), &before), 0);
+        writeFile(list, "a\rb\rc\r");
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, pathToBytes(list).constData(), times, 0), 0);
+        QCOMPARE(basicStatsText(state), u"Playlist \"list\" contains 2 songs."_s);
+
+        const struct timespec later[2] = {before.st_atim,
+                                          {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+        QCOMPARE(::utimensat(AT_FDCWD, pathToBytes(list).constData(), later, 0), 0);
+        QCOMPARE(basicStatsText(state), u"Playlist \"list\" contains 3 songs."_s);
+
+        writeFile(list, "a\rb\rc\rd\r");
+        QCOMPARE(::utimensat(AT_FDCWD, pathToBytes(list).constData(), later, 0), 0);
+        QCOMPARE(basicStatsText(state), u"Playlist \"list\" contains 4 songs."_s);
+    }
+
+    // A playlist of 512 MiB (a sparse file of NULs: one line without an end)
+    // is counted without being held in memory.
+    void largePlaylistIsCountedInPieces() {
+        const QString list = dir.filePath(u"large.m3u"_s);
+        {
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(512) << 20));
+        }
+        const auto removeList = qScopeGuard([&] { QFile::remove(list); });
+        AppState state;
+        setFolder(state, dir.path(), {u"large.m3u"_s}, {u"Playlist"_s});
+        state.folderList.currentIndex = 0;
+
+        struct rusage before {};
+        ::getrusage(RUSAGE_SELF, &before);
+        QCOMPARE(basicStatsText(state), u"Playlist \"large\" contains 1 songs."_s);
+        struct rusage after {};
+        ::getrusage(RUSAGE_SELF, &after);
+        const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+        QVERIFY2(grownKiB < 64 * 1024, qPrintable(QString::number(grownKiB) + u" KiB"_s));
     }
 
     void upperCasePlaylistExtension() {

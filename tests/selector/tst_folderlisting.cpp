@@ -1,3 +1,5 @@
+#include "core/PathCodec.h"
+#include "playlist/Statistics.h"
 #include "selector/FolderFiles.h"
 #include "selector/FolderListing.h"
 #include "support/Fixtures.h"
@@ -5,6 +7,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace tm2;
 using namespace tm2::test;
@@ -158,6 +163,29 @@ private Q_SLOTS:
         QCOMPARE(state.folder.count(), 4);
         QCOMPARE(state.folderList.currentIndex, -1);
         QCOMPARE(state.folderList.selected, std::vector<bool>(4, false));
+    }
+
+    // A playlist's line count is kept for one listing only: listing the
+    // folder again reads it anew, even with its size and time unchanged.
+    void aNewListingCountsPlaylistsAnew() {
+        const QString list = folder_ + u"/mix.m3u"_s;
+        writeFile(list, "a\r\nb\r\n");
+        AppState state;
+        RecordingHost host;
+        QVERIFY(tm2::Dir1_Change(state, host, folder_));
+        state.folderList.currentIndex = 0;
+        QCOMPARE(basicStatsText(state), u"Playlist \"mix\" contains 2 songs."_s);
+
+        struct stat before {};
+        QCOMPARE(::stat(pathToBytes(list).constData(), &before), 0);
+        writeFile(list, "a\rb\rc\r");
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, pathToBytes(list).constData(), times, 0), 0);
+        QCOMPARE(basicStatsText(state), u"Playlist \"mix\" contains 2 songs."_s);
+
+        QVERIFY(tm2::Dir1_Change(state, host, folder_));
+        state.folderList.currentIndex = 0;
+        QCOMPARE(basicStatsText(state), u"Playlist \"mix\" contains 3 songs."_s);
     }
 
     void emptyFolderGivesAnEmptyList() {

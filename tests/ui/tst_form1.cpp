@@ -1,4 +1,5 @@
 #include "DialogDriving.h"
+#include "core/PathCodec.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/forms/Form1.h"
@@ -13,10 +14,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tm2;
 using namespace tm2::test;
@@ -25,6 +36,15 @@ namespace {
 
 QByteArray settingsText(const QStringList& songs) {
     return SettingsFileBuilder().songs(songs).text();
+}
+
+// `text` with the given lines (numbered from 1) replaced; each keeps its
+// CR LF.
+QByteArray linesReplaced(const QByteArray& text, const QList<QPair<int, QByteArray>>& lines) {
+    QList<QByteArray> all = text.split('\n');
+    for (const auto& [number, replacement] : lines)
+        all[number - 1] = replacement + '\r';
+    return all.join('\n');
 }
 
 // The main window's own 25 buttons, not those of its dialogs.
@@ -159,6 +179,90 @@ private Q_SLOTS:
                                                     "until then stay in it.")}));
         QCOMPARE(window.state().playlist.count(), MaxTableRows);
         QCOMPARE(window.state().playlist.at(MaxTableRows - 1).path, small);
+    }
+
+    // A damaged line keeps its start value, in the variable and in its box;
+    // the lines after it are read all the same, and shut-down writes every
+    // other value and the playlist back as they were.
+    void aDamagedSettingsLineLosesNothingElse_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<QByteArray>("writtenBack");
+        QTest::newRow("player path with its blank stripped")
+            << 2 << QByteArray("Path =") << QByteArray("Path = /winplay3.exe");
+        QTest::newRow("option a check box cannot take")
+            << 9 << QByteArray("Dos Lists = 7") << QByteArray("Dos Lists = 0");
+    }
+    void aDamagedSettingsLineLosesNothingElse() {
+        QFETCH(int, line);
+        QFETCH(QByteArray, damaged);
+        QFETCH(QByteArray, writtenBack);
+        const QByteArray whole = SettingsFileBuilder()
+                                     .set(&Settings::DosLists, 1)
+                                     .set(&Settings::HidePaths, 1)
+                                     .set(&Settings::Show5, 0)
+                                     .songs({songA_, songB_})
+                                     .text();
+        auto window = loadWith(linesReplaced(whole, {{line, damaged}}));
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(window->state().playlist.count(), 2);
+        QVERIFY(window->setupDialog().check(4)->isChecked()); // HidePaths
+        QVERIFY(window->setupDialog().check(7)->isChecked()); // PlayerIcon, after the damage
+        QVERIFY(!window->displaySwitches().time);
+
+        window->close();
+        QVERIFY(messages_.isEmpty());
+        // The window's place is where it stands at shut-down; the rest must
+        // match line for line.
+        const QByteArray saved = readFile(dir_.filePath(QStringLiteral("tumblemix2.ini")));
+        const QByteArray expected = linesReplaced(whole, {{line, writtenBack}});
+        QCOMPARE(linesReplaced(saved, {{14, {}}, {15, {}}}),
+                 linesReplaced(expected, {{14, {}}, {15, {}}}));
+    }
+
+    // A named pipe in the settings file's place is no settings file:
+    // start-up takes the first-run path at once, and shut-down leaves the
+    // pipe alone and says the settings were not stored.
+    void aNamedPipeForTheSettingsFileIsAFirstRun() {
+        const QString ini = dir_.filePath(QStringLiteral("tumblemix2.ini"));
+        QFile::remove(ini);
+        const QByteArray pipe = pathToBytes(ini);
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        const auto removePipe = qScopeGuard([&] { ::unlink(pipe.constData()); });
+
+        // Were start-up to wait on the pipe, this opens its other end after a
+        // while: start-up then reads no bytes and the test fails rather than
+        // hanging.
+        std::atomic<bool> loaded = false;
+        std::thread guard([&] {
+            for (int i = 0; i < 100 && !loaded; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!loaded)
+                ::close(::open(pipe.constData(), O_WRONLY | O_NONBLOCK));
+        });
+        bool setupShown = false;
+        QPointer<QTimer> cancelSetup = whenModal([&](QWidget* setup) {
+            setupShown = setup->objectName() == QStringLiteral("Form4");
+            control<QPushButton>(setup, "Command1")->click(); // Cancel
+        });
+        Form1 window;
+        window.setMessageSink(recordMessages());
+        window.load([] {});
+        loaded = true;
+        guard.join();
+        delete cancelSetup.data();
+
+        QVERIFY(setupShown);
+        QVERIFY(window.isVisible());
+        window.close();
+        QCOMPARE(messages_,
+                 (QStringList{QStringLiteral("Yikes!|Tumblemix2.ini not found.  Commencing with "
+                                             "Setup."),
+                              QStringLiteral("Uh-oh...|The current playlist could not be stored "
+                                             "as specified.")}));
+        struct stat info {};
+        QCOMPARE(::lstat(pipe.constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
     }
 
     void listEventsUpdateThePlaylistFigures() {

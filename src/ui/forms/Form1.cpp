@@ -33,7 +33,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -288,16 +287,16 @@ void Form1::load(const std::function<void()>& closeSplash) {
     form4_->setPlayerLocation(state_.settings.EXENAME);
 
     bool playlistRestored = true;
-    QFile file(QString::fromLatin1(SettingsFileName));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> contents =
+        readSettingsFileContents(QString::fromLatin1(SettingsFileName));
+    if (!contents) {
         closeSplash();
         showMessage(QStringLiteral("Tumblemix2.ini not found.  Commencing with Setup."),
                     QStringLiteral("Yikes!"));
         SetWindowTopmost(this, 0);
         form4_->exec();
     } else {
-        playlistRestored = readSettingsFile(file.readAll());
-        file.close();
+        playlistRestored = readSettingsFile(*contents);
         RefreshList2();
         show();
         activateWindow();
@@ -322,10 +321,9 @@ bool Form1::readSettingsFile(const QByteArray& contents) {
         form4_->setPlayerLocation(*steps.playerLocation);
         state_.settings.EXENAME = form4_->playerLocation();
     }
-    for (size_t i = 0; i < OptionKeys.size(); ++i) {
-        if (const auto value = read.options[i])
-            setCheckValue(form4_->check(OptionKeys[i].box), *value);
-    }
+    // Every box, read or not: a damaged line leaves its variable at the start
+    // value, and the box must show that, since shut-down writes the boxes.
+    form4_->setBoxesFromVariables();
     QPoint position = pos();
     if (steps.windowTop)
         position.setY(twipsToPixels(*steps.windowTop));
