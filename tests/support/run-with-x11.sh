@@ -29,18 +29,43 @@ done
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-# The window manager is up once it has announced itself on the root window.
+# The server takes clients once the root window can be read; a busy machine
+# can lag behind the display number.
 tries=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+until xprop -root >/dev/null 2>&1; do
     tries=$((tries + 1))
-    if [ "$tries" -gt 200 ] || ! kill -0 "$wm" 2>/dev/null; then
+    if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+        echo "Xvfb takes no clients:" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+
+# The window manager is up once it has announced itself on the root window.
+# It is started again when it gave up at once.
+start_wm() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    tries=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 200 ] || ! kill -0 "$wm" 2>/dev/null; then
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+attempt=0
+until start_wm; do
+    attempt=$((attempt + 1))
+    if [ "$attempt" -ge 3 ]; then
         echo "openbox did not start:" >&2
         cat "$work/openbox.log" >&2
         exit 1
     fi
-    sleep 0.05
+    kill "$wm" 2>/dev/null
+    sleep 0.2
 done
 
 "$@"
