@@ -25,12 +25,10 @@ void describeCommandLine(QCommandLineParser& parser) {
                        "its playlists to a player program."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(
-        QStringLiteral("files"),
-        QStringLiteral("Songs, folders and M3U playlists to add to the playlist once the\n"
-                       "program has started: a folder with every song below it, a\n"
-                       "playlist with the songs it lists."),
-        QStringLiteral("[FILE...]"));
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("Songs, folders and M3U playlists to add to the "
+                                                "playlist once the program has started."),
+                                 QStringLiteral("[FILE...]"));
 }
 
 // The arguments as text; file names keep their bytes through the path
