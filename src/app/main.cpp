@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 
 #include <csignal>
 
@@ -109,13 +108,13 @@ int main(int argc, char** argv) {
         QCoreApplication::exit(0);
     });
     mainWindow.load([&splash] { splash.close(); });
+    // Files named on the command line join the playlist once the window is
+    // up, as if the user had added them; a termination request during a
+    // gather closes the window after it.
+    if (!ended && !startFiles.isEmpty())
+        mainWindow.addStartFiles(startFiles);
     // Closed during start-up (a termination request while Setup was open).
     if (ended)
         return 0;
-    // Files named on the command line join the playlist once the window is
-    // up, as if the user had added them.
-    if (!startFiles.isEmpty())
-        QTimer::singleShot(0, &mainWindow,
-                           [&mainWindow, startFiles] { mainWindow.addStartFiles(startFiles); });
     return app.exec();
 }
