@@ -100,8 +100,7 @@ private Q_SLOTS:
                       displaySwitches(state.settings));
 
         QCOMPARE(paths(state.playlist), (QStringList{tagged, untagged}));
-        QCOMPARE(pathToBytes(state.playlist.at(0).path),
-                 QByteArray(pathToBytes(root_) + "/caf\xE9.mp3"));
+        QCOMPARE(pathToBytes(state.playlist.at(0).path), pathToBytes(root_) + "/caf\xE9.mp3");
         const PlaylistRow& first = state.playlist.at(0);
         QCOMPARE(first.title, u"Song A"_s);
         QCOMPARE(first.artist, u"Band"_s);
