@@ -1,3 +1,4 @@
+#include "core/PathCodec.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/ProcessLauncher.h"
@@ -5,15 +6,65 @@
 #include "platform/X11PlayerWindows.h"
 #include "ui/forms/Form1.h"
 #include "ui/forms/Form7.h"
+#include "ui/look/AppIcon.h"
 #include "ui/look/Look.h"
 #include "ui/look/TrayPictures.h"
 #include "ui/widgets/SystemTrayIcon.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include <csignal>
 
+namespace {
+
+void describeCommandLine(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("A playlist manager for MP3 files. It plays nothing itself: it hands\n"
+                       "its playlists to a player program."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("Songs, folders and M3U playlists to add to the "
+                                                "playlist once the program has started."),
+                                 QStringLiteral("[FILE...]"));
+}
+
+// The arguments as text; file names keep their bytes through the path
+// codec (QCoreApplication::arguments() decodes them with the locale).
+QStringList argumentsFromBytes(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(tm2::pathFromBytes(argv[i]));
+    return arguments;
+}
+
+// "--help" and "--version" print their answer and end the program before
+// any window, the splash window or the settings file is touched, and without
+// a display. Qt's own options, unknown here, are left for QApplication.
+void answerQuestionsAndExit(int argc, char** argv) {
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    parser.parse(argumentsFromBytes(argc, argv));
+    const bool help = parser.isSet(QStringLiteral("help"));
+    if (!help && !parser.isSet(QStringLiteral("version")))
+        return;
+    // The help text names the program as it was started, which it asks
+    // the application object for.
+    int count = argc;
+    QCoreApplication app(count, argv);
+    if (help)
+        parser.showHelp(0);
+    parser.showVersion();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("Tumblemix 2"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TM2_VERSION));
+    answerQuestionsAndExit(argc, argv);
+
     // A write past the file size limit must fail like any other write
     // (the tag writer and the settings file report or survive that),
     // not end the program with the session unsaved.
@@ -23,9 +74,14 @@ int main(int argc, char** argv) {
     if (tm2::prefersX11(tm2::currentDisplayEnvironment()))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Tumblemix 2"));
+    // Qt has taken its own options out of argv; an unknown option ends the
+    // program here with a note.
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    parser.process(argumentsFromBytes(argc, argv));
+    const QStringList startFiles = parser.positionalArguments();
     tm2::applyAppLook(app);
-    app.setWindowIcon(tm2::mainTrayPicture());
+    app.setWindowIcon(tm2::applicationIcon());
     // The main window ends the program itself; its dialogs closing must not.
     app.setQuitOnLastWindowClosed(false);
 
@@ -36,7 +92,7 @@ int main(int argc, char** argv) {
     // icons out, so the icons must outlive it.
     tm2::X11PlayerWindows playerWindows;
     tm2::ProcessLauncher launcher;
-    tm2::SystemTrayIcon mainIcon(tm2::mainTrayPicture());
+    tm2::SystemTrayIcon mainIcon(tm2::applicationIcon());
     tm2::SystemTrayIcon playerIcon(tm2::playerTrayPicture());
     tm2::Form1 mainWindow;
     mainWindow.setTrash(&trash);
@@ -52,6 +108,11 @@ int main(int argc, char** argv) {
         QCoreApplication::exit(0);
     });
     mainWindow.load([&splash] { splash.close(); });
+    // Files named on the command line join the playlist once the window is
+    // up, as if the user had added them; a termination request during a
+    // gather closes the window after it.
+    if (!ended && !startFiles.isEmpty())
+        mainWindow.addStartFiles(startFiles);
     // Closed during start-up (a termination request while Setup was open).
     if (ended)
         return 0;

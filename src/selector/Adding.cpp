@@ -28,12 +28,18 @@ QString genreOfCode(const QString& genreCode) {
 
 PlaylistRow playlistRowFromFolder(const AppState& state, int row, int number,
                                   HiddenPathName hiddenName, const DisplaySwitches& shown) {
-    const FolderRow& source = state.folder.at(row);
+    return playlistRowFromFolderRow(state, state.folder.at(row), folderRowPath(state, row), number,
+                                    hiddenName, shown);
+}
+
+PlaylistRow playlistRowFromFolderRow(const AppState& state, const FolderRow& source,
+                                     const QString& path, int number, HiddenPathName hiddenName,
+                                     const DisplaySwitches& shown) {
     const bool tagged = source.genreCode != QLatin1String("-1");
     const QString blank = QStringLiteral(" ");
 
     PlaylistRow added;
-    added.path = folderRowPath(state, row);
+    added.path = path;
     added.title = source.shownLine;
     added.artist = tagged ? source.artist : blank;
     added.album = tagged ? source.album : blank;

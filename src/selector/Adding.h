@@ -17,6 +17,12 @@ enum class HiddenPathName { ShownLine, Line };
 PlaylistRow playlistRowFromFolder(const AppState& state, int row, int number,
                                   HiddenPathName hiddenName, const DisplaySwitches& shown);
 
+// The same for a folder row `source` of the file at `path`, which need not
+// be a row of the folder table.
+PlaylistRow playlistRowFromFolderRow(const AppState& state, const FolderRow& source,
+                                     const QString& path, int number, HiddenPathName hiddenName,
+                                     const DisplaySwitches& shown);
+
 // Appends folder row `row` numbered with the new row count. False, with
 // nothing appended, when the playlist is full.
 bool appendFolderRow(AppState& state, int row, HiddenPathName hiddenName,

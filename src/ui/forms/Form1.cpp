@@ -263,6 +263,10 @@ void Form1::wireCommands() {
     connect(buttons_.button(Control::Help), &QPushButton::clicked, this, &Form1::openAbout);
 }
 
+void Form1::addStartFiles(const QStringList& paths) {
+    selectorCommands_->addStartFiles(paths);
+}
+
 void Form1::setTrash(Trash* trash) {
     selectorCommands_->setTrash(trash);
 }

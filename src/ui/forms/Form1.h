@@ -75,6 +75,10 @@ public:
     void Dir1_Change() override;
     void RefreshList1() override;
 
+    // Adds the songs, folders and playlist files named on the command line,
+    // as the file selector's commands add them.
+    void addStartFiles(const QStringList& paths);
+
     // The display switches as the display options' check boxes hold them.
     DisplaySwitches displaySwitches() const override;
 

@@ -11,6 +11,7 @@
 #include "ui/forms/Form1View.h"
 #include "ui/forms/GatherHold.h"
 #include "ui/forms/SongLists.h"
+#include "ui/forms/StartFiles.h"
 #include "ui/widgets/SongListView.h"
 
 #include <QCursor>
@@ -130,6 +131,12 @@ void SelectorController::folderRowDoubleClicked() {
         break;
     }
     lists_.showPlaylist();
+}
+
+void SelectorController::addStartFiles(const QStringList& paths) {
+    runGather([this, &paths](GatherEvents& events) {
+        tm2::addStartFiles(state_, host_, events, paths, window_.displaySwitches());
+    });
 }
 
 void SelectorController::runGather(const std::function<void(GatherEvents&)>& gather) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -28,6 +29,9 @@ public:
     // The trash "Delete" sends files to; the controller does not own it.
     // With none, every deletion is refused.
     void setTrash(Trash* trash) { trash_ = trash; }
+
+    // Adds the songs, folders and playlist files named on the command line.
+    void addStartFiles(const QStringList& paths);
 
     // The folder list menu's "Play Now", which the play commands wire.
     QAction* playNowItem() const { return playNow_; }

@@ -12,6 +12,7 @@
 #include "winplay3/SingleInstance.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     qputenv("RESOURCE_NAME", "winplay3");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("winplay3"));
+    // Shown only where Qt's SVG icon engine is installed.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/winplay3.svg")));
 
     // Qt has taken its own options out of argv; the path stays as bytes.
     bool minimized = false;

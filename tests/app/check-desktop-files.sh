@@ -1,0 +1,25 @@
+#!/bin/sh
+# The menu entries and the software-centre description pass the
+# freedesktop.org validators, warnings included, and the description's
+# newest release is the program's version.
+#   check-desktop-files.sh DATA_FOLDER VERSION
+set -eu
+data=$1
+version=$2
+
+for entry in "$data/tumblemix2.desktop" "$data/winplay3.desktop"; do
+    notes=$(desktop-file-validate "$entry" 2>&1) || { echo "$notes"; exit 1; }
+    if [ -n "$notes" ]; then
+        echo "$notes"
+        exit 1
+    fi
+done
+
+metainfo="$data/io.github.tumblemix2.Tumblemix2.metainfo.xml"
+appstreamcli validate --no-net "$metainfo"
+
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+if [ "$release" != "$version" ]; then
+    echo "newest release in $metainfo is '$release', the program's version is '$version'"
+    exit 1
+fi

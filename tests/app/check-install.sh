@@ -1,0 +1,40 @@
+#!/bin/sh
+# Installs into a temporary prefix and checks what lands where: both
+# programs in bin/ (so tumblemix2 finds winplay3 beside it as its player),
+# the menu entries, icons and description under share/, the entries naming
+# the installed programs and icons; then runs the installed --version.
+#   check-install.sh CMAKE BUILD_FOLDER VERSION
+set -eu
+cmake=$1
+build=$2
+version=$3
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+fail() {
+    echo "$*"
+    exit 1
+}
+
+for program in tumblemix2 winplay3; do
+    [ -f "$prefix/bin/$program" ] && [ -x "$prefix/bin/$program" ] ||
+        fail "no program bin/$program"
+    entry="$prefix/share/applications/$program.desktop"
+    [ -f "$entry" ] || fail "no menu entry $entry"
+    icon=$(sed -n 's/^Icon=//p' "$entry")
+    [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+        fail "$entry names the icon '$icon', which is not installed"
+    exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+    [ -x "$prefix/bin/$exec_program" ] ||
+        fail "$entry starts '$exec_program', which is not installed"
+done
+[ -f "$prefix/share/metainfo/io.github.tumblemix2.Tumblemix2.metainfo.xml" ] ||
+    fail "no metainfo file"
+# The description's launchable and icon are found in the installed tree.
+appstreamcli validate-tree --no-net "$prefix" || fail "the installed tree does not validate"
+
+answer=$(cd "$prefix" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+    "$prefix/bin/tumblemix2" --version)
+[ "$answer" = "Tumblemix 2 $version" ] || fail "the installed program answers '$answer'"
