@@ -15,9 +15,12 @@ Scratch& Scratch::instance() {
 }
 
 Scratch::Scratch() {
-    const char* base = std::getenv("TMPDIR");
-    QByteArray pattern =
-        QByteArray(base != nullptr && *base != '\0' ? base : "/tmp") + "/tm2-fuzz-XXXXXX";
+    // Memory-backed unless told otherwise: saves wait for the disk, and the
+    // targets save thousands of files a second.
+    const char* base = std::getenv("TM2_FUZZ_DIR");
+    if (base == nullptr || *base == '\0')
+        base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    QByteArray pattern = QByteArray(base) + "/tm2-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::perror("mkdtemp");
         std::abort();

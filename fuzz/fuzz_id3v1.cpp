@@ -12,18 +12,19 @@ namespace {
 
 using namespace tm2;
 
-// A field's text is its bytes up to the first NUL, without trailing blanks
-// (an all-blank field keeps one), one character per byte.
+// A field's text is a start of its bytes, one character per byte.
 void checkField(const QString& text, QByteArrayView field) {
     FUZZ_CHECK(text.size() <= field.size());
     FUZZ_CHECK(!text.contains(QChar(0)));
     const std::optional<QByteArray> bytes = tagTextToBytes(text);
     FUZZ_CHECK(bytes && *bytes == field.first(text.size()));
-    if (text.size() > 1)
-        FUZZ_CHECK(!text.endsWith(QLatin1Char(' ')));
-    const qsizetype nul = field.indexOf('\0');
-    if (nul < 0 && field.size() > 0)
-        FUZZ_CHECK(!text.isEmpty());
+    // Blanks are cut before the NUL is looked for: only a field without a
+    // NUL loses all its trailing blanks.
+    if (!field.contains('\0')) {
+        FUZZ_CHECK(!text.isEmpty() || field.isEmpty());
+        if (text.size() > 1)
+            FUZZ_CHECK(!text.endsWith(QLatin1Char(' ')));
+    }
 }
 
 } // namespace

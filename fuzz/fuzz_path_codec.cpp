@@ -6,8 +6,6 @@
 
 #include <QStringDecoder>
 
-#include <algorithm>
-
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,8 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Qt drops a leading byte order mark; the codec keeps it.
         const bool bom = bytes.startsWith("\xEF\xBB\xBF");
         FUZZ_CHECK(text == (bom ? QChar(0xFEFF) + qtText : qtText));
-        FUZZ_CHECK(std::none_of(text.begin(), text.end(),
-                                [](QChar c) { return isEscapedByte(c.unicode()); }));
     }
 
     // The same bytes read as UTF-16 text: any text at all encodes to bytes

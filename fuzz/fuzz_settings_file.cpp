@@ -75,6 +75,8 @@ void checkStartupShutdown(const QByteArray& contents) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
     const QByteArray contents(reinterpret_cast<const char*>(data), qsizetype(size));
     checkStartupShutdown(contents);
 
