@@ -71,10 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A block in place is rewritten after its marker; else one is appended.
         const QByteArray audio = hasMarker(before) ? before.chopped(125) : before + "TAG";
         FUZZ_CHECK(written == audio + *body);
+        // The reader takes a tag only from a file longer than 129 bytes; a
+        // 129-byte file with its marker at offset 1 is rewritten all the same.
         const std::optional<Id3v1Tag> tag = parseId3v1Tag(readSongFile(path));
-        FUZZ_CHECK(tag && tag->genre == static_cast<unsigned char>(body->back()));
-        const std::optional<QByteArray> title = tagTextToBytes(tag->title);
-        FUZZ_CHECK(title && body->startsWith(*title));
+        FUZZ_CHECK(tag.has_value() == (written.size() > 129));
+        if (tag) {
+            FUZZ_CHECK(tag->genre == static_cast<unsigned char>(body->back()));
+            const std::optional<QByteArray> title = tagTextToBytes(tag->title);
+            FUZZ_CHECK(title && body->startsWith(*title));
+        }
     }
 
     // Wiping blanks the block from its marker on, up to the last three bytes.
