@@ -2,7 +2,8 @@
 # Installs what is missing, checks formatting and the layer order of
 # includes, builds with AddressSanitizer, UndefinedBehaviorSanitizer and
 # strict warnings, runs clang-tidy, builds the program and the benchmarks in
-# Release, and runs every test (window tests also on an X server of their own).
+# Release, runs every test (window tests also on an X server of their own),
+# and runs each fuzz target briefly.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -22,3 +23,4 @@ cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DTM2_BUILD
 cmake --build "$root/build-release" -j"$jobs"
 
 ctest --test-dir "$root/build-tests" --output-on-failure --no-tests=error -j"$jobs"
+JOBS="$jobs" "$root/fuzz/run-short"

@@ -128,6 +128,11 @@ QByteArray pathToBytes(QStringView path) {
 
 int openPath(QStringView path, int flags, unsigned mode) {
     const QByteArray name = pathToBytes(path);
+    // The system would take the name up to a NUL, which names another file.
+    if (name.contains('\0')) {
+        errno = ENOENT;
+        return -1;
+    }
     int fd;
     do {
         fd = ::open(name.constData(), flags | O_CLOEXEC, mode);

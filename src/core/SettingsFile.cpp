@@ -176,7 +176,8 @@ bool isUsableWindowPosition(double twips) {
 }
 
 bool isRestorableSongPath(const QString& path) {
-    if (path.size() < 6)
+    // A NUL ends the name the system sees, which would be another file.
+    if (path.size() < 6 || path.contains(QChar(0)))
         return false;
     // Non-blocking, so that a named pipe in a song's place cannot hang start-up.
     const UniqueFd fd =

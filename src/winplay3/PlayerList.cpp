@@ -13,8 +13,9 @@ namespace tm2::winplay3 {
 namespace {
 
 bool isReadableFile(const QByteArray& name) {
+    // A name with a NUL names no file; the system would take the bytes before it.
     struct stat info;
-    return ::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+    return !name.contains('\0') && ::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
            ::access(name.constData(), R_OK) == 0;
 }
 

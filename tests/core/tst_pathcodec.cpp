@@ -161,6 +161,7 @@ private Q_SLOTS:
         QCOMPARE(reader.readAll(), QByteArray("song"));
         QFile missing;
         QVERIFY(!openPathFile(missing, path + QLatin1Char('x'), QIODevice::ReadOnly));
+        QVERIFY(!openPathFile(missing, path + QChar(0) + QLatin1Char('x'), QIODevice::ReadOnly));
         // QTemporaryDir removes by locale-encoded names and would miss it.
         QCOMPARE(::unlink(name.constData()), 0);
     }

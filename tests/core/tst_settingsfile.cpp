@@ -254,6 +254,8 @@ private Q_SLOTS:
         QVERIFY(!isRestorableSongPath(small));
         QVERIFY(!isRestorableSongPath(dir.filePath(QStringLiteral("missing.mp3"))));
         QVERIFY(!isRestorableSongPath(dir.path()));
+        // The name ends at no NUL: the bytes before it name another file.
+        QVERIFY(!isRestorableSongPath(big + QChar(0) + QStringLiteral("x")));
         // A named pipe is no song, and looking at it must not wait for a writer.
         const QString pipe = dir.filePath(QStringLiteral("pipe.mp3"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);

@@ -75,6 +75,12 @@ private Q_SLOTS:
             << QByteArray("caf\xC3\xA9.mp3\r\n") << Songs{}
             << QStringList{QStringLiteral("Not found, skipped: café.mp3")};
         QTest::newRow("empty file") << QByteArray() << Songs{} << QStringList();
+        // A NUL cannot be part of a file name: the line names no file, not
+        // the one its bytes before the NUL would name.
+        QTest::newRow("NUL inside a name")
+            << QByteArray("a.mp3\0x\r\n", 9) << Songs{}
+            << QStringList{QStringLiteral("Not found, skipped: a.mp3") + QChar(0) +
+                           QStringLiteral("x")};
     }
     void readsM3u() {
         QFETCH(QByteArray, text);
