@@ -128,6 +128,9 @@ private Q_SLOTS:
         // The right button pops up the receiver's menu, never one of Qt's.
         QVERIFY(icon->contextMenu() == nullptr);
         Q_EMIT icon->activated(reason);
+        // The message comes from the event loop, after the click's handler.
+        QVERIFY(received.isEmpty());
+        QCoreApplication::processEvents();
         QCOMPARE(received, messages);
     }
 

@@ -25,7 +25,12 @@ int messageFor(QSystemTrayIcon::ActivationReason reason) {
 
 SystemTrayIcon::SystemTrayIcon(const QIcon& picture, QObject* parent)
     : QObject(parent), icon_(new QSystemTrayIcon(picture, this)) {
-    connect(icon_, &QSystemTrayIcon::activated, this, &SystemTrayIcon::onActivated);
+    // Queued: the receiver may take the icon out of the tray, and Qt then
+    // destroys the icon's window, whose mouse handler is still running
+    // while the activation is emitted; after a menu's nested loop the
+    // handler would go on in a window that is gone.
+    connect(icon_, &QSystemTrayIcon::activated, this, &SystemTrayIcon::onActivated,
+            Qt::QueuedConnection);
 }
 
 bool SystemTrayIcon::trayAvailable() const {

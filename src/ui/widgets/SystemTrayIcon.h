@@ -10,8 +10,10 @@ namespace tm2 {
 // A tray icon in the desktop's system tray (an XEmbed tray or a
 // StatusNotifier host). Clicks reach the receiver as mouse message numbers:
 // a left click as LeftButtonDown, a right click (the context request) as
-// RightButtonDown, a double click as LeftButtonDoubleClick. The icon sets
-// no menu of its own: whoever receives RightButtonDown pops one up.
+// RightButtonDown, a double click as LeftButtonDoubleClick; each arrives
+// from the event loop once the click has been handled, so the receiver may
+// take the icon out of the tray. The icon sets no menu of its own: whoever
+// receives RightButtonDown pops one up.
 class SystemTrayIcon : public QObject, public TrayIcon {
     Q_OBJECT
 public:
