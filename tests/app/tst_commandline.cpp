@@ -34,6 +34,37 @@ bool catchesTerm(pid_t pid) {
     return false;
 }
 
+// The processor time `pid` has used so far, in clock ticks; -1 when gone.
+long long processorTicks(pid_t pid) {
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command name, which may hold blanks itself.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the whole line.
+    if (fields.size() < 13)
+        return -1;
+    return fields.at(11).toLongLong() + fields.at(12).toLongLong();
+}
+
+// True once `pid` has used no processor time for a second: its start-up is
+// over and it waits in its event loop.
+bool settles(pid_t pid) {
+    long long last = processorTicks(pid);
+    for (int quiet = 0, polls = 0; quiet < 10; ++polls) {
+        if (polls > 600)
+            return false;
+        QTest::qWait(100);
+        const long long now = processorTicks(pid);
+        if (now < 0)
+            return false;
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+    return true;
+}
+
 // Starts the program in the working folder with arguments as bytes
 // (QProcess would encode them with the locale and lose a byte that is not
 // UTF-8), on the offscreen platform. -1 when it cannot be started.
@@ -143,8 +174,9 @@ private Q_SLOTS:
         QDir::setCurrent(oldCurrent);
         QVERIFY(pid > 0);
         QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(pid), 30000);
-        // The files are added straight after start-up.
-        QTest::qWait(2000);
+        // The files are added straight after start-up, before the program
+        // waits for events.
+        QVERIFY(settles(pid));
         ::kill(pid, SIGTERM);
         int status = 0;
         // waitpid() once: a second call after the end finds no child.
