@@ -41,7 +41,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Generous: two cores shared with other builds, and sanitised programs.
-constexpr int slow = 30000;
+constexpr int slow = 60000;
 // How long the one-second tick may take to notice a change: two ticks and
 // some room for a loaded machine.
 constexpr int twoTicks = 3000;

@@ -95,6 +95,10 @@ void PlayerController::mainWindowMinimised() {
     // A window hidden with no icon to bring it back would be lost.
     if (!window->isMinimized() || !window->isVisible() || !control_->frmTrayIcon.trayAvailable())
         return;
+    // Out of the minimised state before it is hidden: a window withdrawn
+    // while iconic keeps the iconic start hint, and shown again it would
+    // come back minimised and be put away once more.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->hide();
     control_->frmTrayIcon.Update(-1);
 }
