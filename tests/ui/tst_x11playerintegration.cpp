@@ -8,12 +8,12 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/X11PlayerWindows.h"
 #include "support/Fixtures.h"
+#include "support/Mp3Fixture.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/forms/Form1.h"
 #include "ui/look/TrayPictures.h"
 #include "ui/widgets/SongListView.h"
 #include "ui/widgets/SystemTrayIcon.h"
-#include "winplay3/Mp3Fixture.h"
 
 #include <QAction>
 #include <QDir>

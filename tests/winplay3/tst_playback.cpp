@@ -1,6 +1,6 @@
-#include "Mp3Fixture.h"
 #include "core/PathCodec.h"
 #include "support/Fixtures.h"
+#include "support/Mp3Fixture.h"
 #include "winplay3/Mp3Decoder.h"
 #include "winplay3/Playback.h"
 

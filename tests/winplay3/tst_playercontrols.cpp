@@ -1,7 +1,7 @@
 // The player's window driven by its keys and buttons, with silent output.
 
-#include "Mp3Fixture.h"
 #include "support/Fixtures.h"
+#include "support/Mp3Fixture.h"
 #include "winplay3/PlayerWindow.h"
 
 #include <QApplication>

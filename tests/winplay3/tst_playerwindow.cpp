@@ -2,8 +2,8 @@
 // it, its WAV output, the hand-over to a running player, and the close
 // request while hidden.
 
-#include "Mp3Fixture.h"
 #include "support/Fixtures.h"
+#include "support/Mp3Fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
