@@ -29,6 +29,7 @@ public:
     void add(const QString&) override {}
     void modify(const QString&) override {}
     void remove() override {}
+    void setPicture(TrayFrame) override {}
     void setMessageReceiver(MessageReceiver) override {}
 };
 

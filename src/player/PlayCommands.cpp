@@ -148,7 +148,13 @@ void ShuffleAndPlay(AppState& state, Host& host, PlayerView& view, PlayerControl
         reportListNotWritten(host);
         return;
     }
-    shufflePlaylist(state, host, random);
+    // While the main window is minimised its tray icon shows how far the
+    // shuffle has come.
+    shufflePlaylist(state, host, random, [&view, &player](int percent) {
+        const std::optional<TrayFrame> frame = trayAnimationFrame(percent);
+        if (frame && view.mainWindowMinimized())
+            player.frmTrayIcon.showFrame(*frame);
+    });
     view.showPlaylist();
     const QString list = listIn(folder);
     if (!writeList(list, playlistPaths(state.playlist))) {

@@ -14,6 +14,8 @@ public:
 
     // Minimises the main window (into its tray icon where there is a tray).
     virtual void minimizeMainWindow() = 0;
+    // Whether the main window is minimised (behind its tray icon).
+    virtual bool mainWindowMinimized() const = 0;
     // Shows the playlist as the table holds it now.
     virtual void showPlaylist() = 0;
 };

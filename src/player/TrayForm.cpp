@@ -43,6 +43,14 @@ void TrayForm::Update(int IconOn) {
     IconIsOn = 0;
 }
 
+void TrayForm::showFrame(TrayFrame frame) {
+    if (frame == picture_)
+        return;
+    picture_ = frame;
+    icon_.setPicture(frame);
+    Update(-1);
+}
+
 bool TrayForm::trayAvailable() const {
     return icon_.trayAvailable();
 }

@@ -33,6 +33,10 @@ public:
     // already. 0: takes it out when it is there.
     void Update(int IconOn);
 
+    // The shuffle animation: when `frame` differs from the picture the icon
+    // holds, the icon takes it and is updated in the tray.
+    void showFrame(TrayFrame frame);
+
     // Whether the desktop shows a tray the icon can be seen in.
     bool trayAvailable() const;
 
@@ -43,6 +47,7 @@ private:
     Callback Owner;
     QString caption_;
     bool busy_ = false;
+    TrayFrame picture_ = TrayFrame::OwnIcon;
 };
 
 } // namespace tm2

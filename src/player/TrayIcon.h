@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playlist/Shuffle.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,6 +33,9 @@ public:
     virtual void modify(const QString& tooltip) = 0;
     // Takes the icon out of the tray.
     virtual void remove() = 0;
+    // Shows `frame` of the shuffle animation as the icon's picture;
+    // OwnIcon brings its own picture back.
+    virtual void setPicture(TrayFrame frame) = 0;
     // `receiver` gets the icon's mouse messages (TrayMessage) from now on.
     virtual void setMessageReceiver(MessageReceiver receiver) = 0;
 };

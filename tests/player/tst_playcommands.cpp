@@ -27,7 +27,9 @@ class RecordingView : public PlayerView {
 public:
     void minimizeMainWindow() override { log.append(u"minimise"_s); }
     void showPlaylist() override { log.append(u"show playlist"_s); }
+    bool mainWindowMinimized() const override { return minimized; }
     QStringList log;
+    bool minimized = false;
 };
 
 // The same numbers in every run, so the shuffled order is known.
@@ -250,6 +252,44 @@ private Q_SLOTS:
         // No icon, no change of the player's state, no minimising.
         QVERIFY(f.atLaunch.isEmpty());
         QCOMPARE(f.state.PlayerState, -1);
+    }
+
+    // While the main window is minimised, its tray icon steps through the
+    // animation frames as the shuffle goes on (three rows: 17%, 33%, 67%
+    // and 83% change it; 50% and 100% do not) and ends on its own picture;
+    // with the window up, or with two rows, the picture never changes.
+    void shuffleAnimatesTheMainIcon_data() {
+        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("calls");
+        const QString image1 = u"picture|%1"_s.arg(static_cast<int>(TrayFrame::Image1));
+        const QString image2 = u"picture|%1"_s.arg(static_cast<int>(TrayFrame::Image2));
+        const QString image3 = u"picture|%1"_s.arg(static_cast<int>(TrayFrame::Image3));
+        const QString own = u"picture|%1"_s.arg(static_cast<int>(TrayFrame::OwnIcon));
+        const QString modify = u"modify|Tumblemix"_s;
+        QTest::newRow("minimised, three rows")
+            << true << 3
+            << QStringList{image1, modify, image2, modify, image3, modify, own, modify};
+        QTest::newRow("window up, three rows") << false << 3 << QStringList{};
+        QTest::newRow("minimised, two rows") << true << 2 << QStringList{};
+    }
+    void shuffleAnimatesTheMainIcon() {
+        QFETCH(bool, minimized);
+        QFETCH(int, rows);
+        QFETCH(QStringList, calls);
+        PlayFixture f;
+        while (f.state.playlist.count() > rows)
+            f.state.playlist.remove(f.state.playlist.count() - 1);
+        f.state.playlistList.reset(rows);
+        f.view.minimized = minimized;
+        f.player.frmTrayIcon.setCaption(u"Tumblemix"_s);
+        f.player.frmTrayIcon.Update(-1);
+        f.mainIcon.calls.clear();
+        QStringList seen;
+        f.launcher.onStart = [&] { seen = f.mainIcon.calls; };
+        f.run(Command::ShuffleAndPlay);
+        QCOMPARE(f.launcher.starts.size(), 1);
+        QCOMPARE(seen, calls);
     }
 
     void shuffleAndPlayPlaysTheNewOrder() {

@@ -19,6 +19,9 @@ public:
         calls.append(QStringLiteral("modify|") + tooltip);
     }
     void remove() override { calls.append(QStringLiteral("remove")); }
+    void setPicture(TrayFrame frame) override {
+        calls.append(QStringLiteral("picture|%1").arg(static_cast<int>(frame)));
+    }
     void setMessageReceiver(MessageReceiver receiver) override { receiver_ = std::move(receiver); }
 
     // The user's mouse on the icon; false when nobody receives the message.

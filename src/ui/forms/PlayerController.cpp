@@ -168,6 +168,12 @@ void PlayerController::minimizeMainWindow() {
     mainWindowMinimised();
 }
 
+bool PlayerController::mainWindowMinimized() const {
+    // Behind its tray icon the window is hidden and no longer minimised.
+    const QWidget* window = window_.widget();
+    return window->isMinimized() || !window->isVisible();
+}
+
 void PlayerController::showPlaylist() {
     lists_.showPlaylist();
 }

@@ -67,6 +67,7 @@ private:
     // PlayerView
     void minimizeMainWindow() override;
     void showPlaylist() override;
+    bool mainWindowMinimized() const override;
 
     AppState& state_;
     Host& host_;

@@ -9,5 +9,7 @@ namespace tm2 {
 // splash window; the player's: a play triangle on a blue disc.
 QIcon mainTrayPicture();
 QIcon playerTrayPicture();
+// Frames 1 to 3 of the main icon's animation while a shuffle runs.
+QIcon shuffleFramePicture(int frame);
 
 } // namespace tm2

@@ -1,5 +1,7 @@
 #include "ui/widgets/SystemTrayIcon.h"
 
+#include "ui/look/TrayPictures.h"
+
 namespace tm2 {
 
 namespace {
@@ -24,7 +26,7 @@ int messageFor(QSystemTrayIcon::ActivationReason reason) {
 } // namespace
 
 SystemTrayIcon::SystemTrayIcon(const QIcon& picture, QObject* parent)
-    : QObject(parent), icon_(new QSystemTrayIcon(picture, this)) {
+    : QObject(parent), picture_(picture), icon_(new QSystemTrayIcon(picture, this)) {
     // Queued: the receiver may take the icon out of the tray, and Qt then
     // destroys the icon's window, whose mouse handler is still running
     // while the activation is emitted; after a menu's nested loop the
@@ -48,6 +50,23 @@ void SystemTrayIcon::modify(const QString& tooltip) {
 
 void SystemTrayIcon::remove() {
     icon_->hide();
+}
+
+void SystemTrayIcon::setPicture(TrayFrame frame) {
+    switch (frame) {
+    case TrayFrame::Image1:
+        icon_->setIcon(shuffleFramePicture(1));
+        return;
+    case TrayFrame::Image2:
+        icon_->setIcon(shuffleFramePicture(2));
+        return;
+    case TrayFrame::Image3:
+        icon_->setIcon(shuffleFramePicture(3));
+        return;
+    case TrayFrame::OwnIcon:
+        icon_->setIcon(picture_);
+        return;
+    }
 }
 
 void SystemTrayIcon::setMessageReceiver(MessageReceiver receiver) {

@@ -23,11 +23,13 @@ public:
     void add(const QString& tooltip) override;
     void modify(const QString& tooltip) override;
     void remove() override;
+    void setPicture(TrayFrame frame) override;
     void setMessageReceiver(MessageReceiver receiver) override;
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
+    QIcon picture_;
     QSystemTrayIcon* icon_; // a child of this object
     MessageReceiver receiver_;
 };
