@@ -96,8 +96,10 @@ void Mp3Decoder::close() {
 qint64 Mp3Decoder::position() const {
     if (!open_)
         return 0;
-    const off_t at = mpg123_tell(handle_);
-    return at > 0 ? at : 0;
+    // On damaged data a seek can land past the length the scan found; the
+    // position shown never runs beyond the song's end.
+    const qint64 at = std::max<qint64>(mpg123_tell(handle_), 0);
+    return totalSamples_ > 0 ? std::min(at, totalSamples_) : at;
 }
 
 bool Mp3Decoder::seek(qint64 sample) {

@@ -111,6 +111,27 @@ private Q_SLOTS:
         QVERIFY2(qAbs(rest - toneRate / 4) <= frameSamples, qPrintable(QString::number(rest)));
     }
 
+    // Found by fuzzing: in this damaged stream the frame index sends a seek
+    // to 57/63 of 3,840 samples to sample 10,386.
+    void seekInDamagedSongStaysWithinTheSong() {
+        const QString path = at(QStringLiteral("damaged-seek.mp3"));
+        writeFile(path,
+                  QByteArray::fromHex(
+                      "f4ffff000b5bffff000ba04bfff40001e4f4ffff000b5bffff000ba04bfff40001e7f7"));
+        Mp3Decoder decoder;
+        QVERIFY(decoder.open(path));
+        QVERIFY(decoder.totalSamples() > 0);
+        decoder.seek(decoder.totalSamples() * 57 / 63);
+        std::vector<unsigned char> buffer(decoder.blockSize());
+        std::size_t got = 0;
+        while (decoder.read(buffer.data(), buffer.size(), got) == Mp3Decoder::Read::Data)
+            QVERIFY(decoder.position() <= decoder.totalSamples());
+        QVERIFY2(
+            decoder.position() <= decoder.totalSamples(),
+            qPrintable(
+                QStringLiteral("%1 of %2").arg(decoder.position()).arg(decoder.totalSamples())));
+    }
+
     void refusesWhatIsNoMp3_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
