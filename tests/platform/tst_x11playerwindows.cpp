@@ -117,13 +117,15 @@ private Q_SLOTS:
         QVERIFY(placementBecomes(WindowPlacement::Normal));
         QVERIFY(!x_->maximised(playerWindow_));
 
+        // The window manager sets _NET_WM_STATE and WM_STATE one after the
+        // other; the placement may follow the first.
         x_->minimise(playerWindow_);
         QVERIFY(placementBecomes(WindowPlacement::Minimised));
-        QCOMPARE(x_->wmState(playerWindow_), 3UL);
+        QVERIFY(QTest::qWaitFor([&] { return x_->wmState(playerWindow_) == 3; }, settle));
         windows_.restore(playerWindow_);
         QVERIFY(placementBecomes(WindowPlacement::Normal));
         QVERIFY(QTest::qWaitFor([&] { return x_->viewable(playerWindow_); }, settle));
-        QCOMPARE(x_->wmState(playerWindow_), 1UL);
+        QVERIFY(QTest::qWaitFor([&] { return x_->wmState(playerWindow_) == 1; }, settle));
 
         const Window gone = playerWindow_;
         stopPlayer();
@@ -197,6 +199,8 @@ private Q_SLOTS:
             XDestroyWindow(display, later);
             XSync(display, False);
         });
+        XSync(display, False); // made before the window control looks
+        QCOMPARE(windows_.placement(made), WindowPlacement::Normal);
         windows_.show(made);
         // The window manager takes map requests in order: once it has
         // managed a window mapped afterwards, it has seen any for `made`.
