@@ -22,9 +22,5 @@ cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DTM2_BUILD
     -DTM2_BUILD_BENCH=ON -DTM2_STRICT_WARNINGS=ON $cached
 cmake --build "$root/build-release" -j"$jobs"
 
-# A test that fails is run once more; the log keeps the first failure. The
-# player-and-tray run on a real X server has shown a rare delay of its tray
-# host that no timeout has yet been found to cover.
-ctest --test-dir "$root/build-tests" --output-on-failure --no-tests=error -j"$jobs" \
-    --repeat until-pass:2
+ctest --test-dir "$root/build-tests" --output-on-failure --no-tests=error -j"$jobs"
 JOBS="$jobs" "$root/fuzz/run-short"

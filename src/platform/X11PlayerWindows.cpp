@@ -256,6 +256,58 @@ bool attributesOf(Display* display, Window window, XWindowAttributes& attributes
     return XGetWindowAttributes(display, window, &attributes) != 0;
 }
 
+WindowPlacement placementOf(Display* display, Window window, const XWindowAttributes& attributes) {
+    const QList<unsigned long> states =
+        Property(display, window, atom(display, "_NET_WM_STATE")).items();
+    if (wmState(display, window) == IconicState ||
+        hasNetState(states, atom(display, "_NET_WM_STATE_HIDDEN")))
+        return WindowPlacement::Minimised;
+    // Withdrawn (hidden): the state it comes back in.
+    if (attributes.map_state == IsUnmapped)
+        return initialState(display, window) == IconicState ? WindowPlacement::Minimised
+                                                            : WindowPlacement::Normal;
+    if (hasNetState(states, atom(display, "_NET_WM_STATE_MAXIMIZED_VERT")) &&
+        hasNetState(states, atom(display, "_NET_WM_STATE_MAXIMIZED_HORZ")))
+        return WindowPlacement::Maximised;
+    return WindowPlacement::Normal;
+}
+
+// Runs `action(window, attributes)` on the window `handle` names while its
+// errors are caught; nothing runs without an X server, for handle 0 or for
+// a window that is gone.
+template <typename Action> void onWindow(Display* display, WindowHandle handle, Action&& action) {
+    if (display == nullptr || handle == 0)
+        return;
+    const auto window = static_cast<Window>(handle);
+    ErrorTrap trap(display);
+    XWindowAttributes attributes{};
+    if (attributesOf(display, window, attributes))
+        action(window, attributes);
+}
+
+// Marks a window that hide() withdrew. Only such a window is mapped again
+// by show(): a window that its own program has made but not yet mapped is
+// withdrawn as well, and mapping it would show it before its program could
+// ask for it to start minimised. The mark lives on the window, so it holds
+// across a restart of this program.
+Atom hiddenMark(Display* display) {
+    return atom(display, "_TUMBLEMIX2_HIDDEN");
+}
+
+bool carriesHiddenMark(Display* display, Window window) {
+    return Property(display, window, hiddenMark(display)).exists();
+}
+
+void setHiddenMark(Display* display, Window window) {
+    const unsigned long set = 1;
+    XChangeProperty(display, window, hiddenMark(display), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&set), 1);
+}
+
+void clearHiddenMark(Display* display, Window window) {
+    XDeleteProperty(display, window, hiddenMark(display));
+}
+
 } // namespace
 
 X11PlayerWindows::X11PlayerWindows() : connection_(std::make_unique<XConnection>()) {
@@ -296,100 +348,69 @@ WindowHandle X11PlayerWindows::find(const QString& title) {
 
 WindowPlacement X11PlayerWindows::placement(WindowHandle handle) {
     Display* const display = connection_->display;
-    if (display == nullptr || handle == 0)
-        return WindowPlacement::NoWindow;
-    const auto window = static_cast<Window>(handle);
-    ErrorTrap trap(display);
-    XWindowAttributes attributes{};
-    if (!attributesOf(display, window, attributes))
-        return WindowPlacement::NoWindow;
-    const QList<unsigned long> states =
-        Property(display, window, atom(display, "_NET_WM_STATE")).items();
-    if (wmState(display, window) == IconicState ||
-        hasNetState(states, atom(display, "_NET_WM_STATE_HIDDEN")))
-        return WindowPlacement::Minimised;
-    // Withdrawn (hidden): the state it comes back in.
-    if (attributes.map_state == IsUnmapped)
-        return initialState(display, window) == IconicState ? WindowPlacement::Minimised
-                                                            : WindowPlacement::Normal;
-    if (hasNetState(states, atom(display, "_NET_WM_STATE_MAXIMIZED_VERT")) &&
-        hasNetState(states, atom(display, "_NET_WM_STATE_MAXIMIZED_HORZ")))
-        return WindowPlacement::Maximised;
-    return WindowPlacement::Normal;
+    WindowPlacement placement = WindowPlacement::NoWindow;
+    onWindow(display, handle, [&](Window window, const XWindowAttributes& attributes) {
+        placement = placementOf(display, window, attributes);
+    });
+    return placement;
 }
 
 void X11PlayerWindows::show(WindowHandle handle) {
     Display* const display = connection_->display;
-    if (display == nullptr || handle == 0)
-        return;
-    const auto window = static_cast<Window>(handle);
-    ErrorTrap trap(display);
-    XWindowAttributes attributes{};
-    if (!attributesOf(display, window, attributes))
-        return;
-    // A mapped window is shown already, and mapping a minimised one would
-    // bring it up: only a withdrawn window is mapped again, in the state its
-    // hints remember.
-    if (attributes.map_state != IsUnmapped || wmState(display, window) == IconicState)
-        return;
-    XMapWindow(display, window);
+    onWindow(display, handle, [display](Window window, const XWindowAttributes& attributes) {
+        // A mapped window is shown already, and mapping a minimised one would
+        // bring it up: only a window hidden here is mapped again, in the
+        // state its hints remember.
+        if (attributes.map_state != IsUnmapped || wmState(display, window) == IconicState ||
+            !carriesHiddenMark(display, window))
+            return;
+        clearHiddenMark(display, window);
+        XMapWindow(display, window);
+    });
 }
 
 void X11PlayerWindows::hide(WindowHandle handle) {
     Display* const display = connection_->display;
-    if (display == nullptr || handle == 0)
-        return;
-    const auto window = static_cast<Window>(handle);
-    ErrorTrap trap(display);
-    XWindowAttributes attributes{};
-    if (!attributesOf(display, window, attributes))
-        return;
-    // Withdrawing forgets the window's state; its hints keep it, so that it
-    // reads as minimised while hidden and comes back minimised.
-    setInitialState(display, window, IconicState);
-    XWithdrawWindow(display, window, XDefaultScreen(display));
+    onWindow(display, handle, [display](Window window, const XWindowAttributes&) {
+        // Withdrawing forgets the window's state; its hints keep it, so that
+        // it reads as minimised while hidden and comes back minimised.
+        setInitialState(display, window, IconicState);
+        setHiddenMark(display, window);
+        XWithdrawWindow(display, window, XDefaultScreen(display));
+    });
 }
 
 void X11PlayerWindows::restore(WindowHandle handle) {
     Display* const display = connection_->display;
-    if (display == nullptr || handle == 0)
-        return;
-    const auto window = static_cast<Window>(handle);
-    ErrorTrap trap(display);
-    XWindowAttributes attributes{};
-    if (!attributesOf(display, window, attributes))
-        return;
-    setInitialState(display, window, NormalState);
-    XMapRaised(display, window);
-    constexpr long removeState = 0;
-    constexpr long fromPager = 2;
-    sendMessage(display, window, atom(display, "_NET_WM_STATE"),
-                {removeState, asLong(atom(display, "_NET_WM_STATE_MAXIMIZED_VERT")),
-                 asLong(atom(display, "_NET_WM_STATE_MAXIMIZED_HORZ")), fromPager},
-                true);
-    sendMessage(display, window, atom(display, "_NET_ACTIVE_WINDOW"), {fromPager, CurrentTime, 0},
-                true);
+    onWindow(display, handle, [display](Window window, const XWindowAttributes&) {
+        setInitialState(display, window, NormalState);
+        clearHiddenMark(display, window);
+        XMapRaised(display, window);
+        constexpr long removeState = 0;
+        constexpr long fromPager = 2;
+        sendMessage(display, window, atom(display, "_NET_WM_STATE"),
+                    {removeState, asLong(atom(display, "_NET_WM_STATE_MAXIMIZED_VERT")),
+                     asLong(atom(display, "_NET_WM_STATE_MAXIMIZED_HORZ")), fromPager},
+                    true);
+        sendMessage(display, window, atom(display, "_NET_ACTIVE_WINDOW"),
+                    {fromPager, CurrentTime, 0}, true);
+    });
 }
 
 void X11PlayerWindows::close(WindowHandle handle) {
     Display* const display = connection_->display;
-    if (display == nullptr || handle == 0)
-        return;
-    const auto window = static_cast<Window>(handle);
-    ErrorTrap trap(display);
-    XWindowAttributes attributes{};
-    if (!attributesOf(display, window, attributes))
-        return;
-    // The window's own program gets WM_DELETE_WINDOW also while the window is
-    // withdrawn, when no window manager knows it.
-    if (supportsDeleteWindow(display, window)) {
-        sendMessage(display, window, atom(display, "WM_PROTOCOLS"),
-                    {asLong(atom(display, "WM_DELETE_WINDOW")), CurrentTime}, false);
-    } else {
-        constexpr long fromPager = 2;
-        sendMessage(display, window, atom(display, "_NET_CLOSE_WINDOW"), {CurrentTime, fromPager},
-                    true);
-    }
+    onWindow(display, handle, [display](Window window, const XWindowAttributes&) {
+        // The window's own program gets WM_DELETE_WINDOW also while the
+        // window is withdrawn, when no window manager knows it.
+        if (supportsDeleteWindow(display, window)) {
+            sendMessage(display, window, atom(display, "WM_PROTOCOLS"),
+                        {asLong(atom(display, "WM_DELETE_WINDOW")), CurrentTime}, false);
+        } else {
+            constexpr long fromPager = 2;
+            sendMessage(display, window, atom(display, "_NET_CLOSE_WINDOW"),
+                        {CurrentTime, fromPager}, true);
+        }
+    });
 }
 
 } // namespace tm2

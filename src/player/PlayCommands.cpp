@@ -84,6 +84,22 @@ std::optional<QString> currentFolderSong(const AppState& state) {
     return folderFilePath(state.selector.folderPath, state.selector.files.at(row));
 }
 
+// The steps before one song is played: a song is picked, the player's
+// folder takes a list, and `list` holds the song. False, the user told
+// why, when one of them fails.
+bool writeOneSongList(const AppState& state, Host& host, const std::optional<QString>& song,
+                      const QString& list) {
+    if (!song) {
+        reportNothingPicked(host);
+        return false;
+    }
+    if (!probeListFolder(playerFolder(state.settings.EXENAME)) || !writeList(list, {*song})) {
+        reportListNotWritten(host);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void Play(AppState& state, Host& host, PlayerView& view, PlayerControl& player) {
@@ -100,20 +116,9 @@ void Play(AppState& state, Host& host, PlayerView& view, PlayerControl& player) 
 }
 
 void Single(AppState& state, Host& host, PlayerControl& player) {
-    const std::optional<QString> song = currentPlaylistSong(state);
-    if (!song) {
-        reportNothingPicked(host);
-        return;
-    }
-    if (!probeListFolder(playerFolder(state.settings.EXENAME))) {
-        reportListNotWritten(host);
-        return;
-    }
     const QString list = listIn(shortPlayerFolder(state.settings.EXENAME));
-    if (!writeList(list, {*song})) {
-        reportListNotWritten(host);
+    if (!writeOneSongList(state, host, currentPlaylistSong(state), list))
         return;
-    }
     ShowPlayerIcon(state, player);
     state.PlayerState = 0;
     launchOrReport(player, state.settings, host, list);
@@ -121,18 +126,8 @@ void Single(AppState& state, Host& host, PlayerControl& player) {
 
 void PlayNow(AppState& state, Host& host, PlayerControl& player) {
     const std::optional<QString> song = currentFolderSong(state);
-    if (!song) {
-        reportNothingPicked(host);
+    if (!writeOneSongList(state, host, song, listIn(playerFolder(state.settings.EXENAME))))
         return;
-    }
-    if (!probeListFolder(playerFolder(state.settings.EXENAME))) {
-        reportListNotWritten(host);
-        return;
-    }
-    if (!writeList(listIn(playerFolder(state.settings.EXENAME)), {*song})) {
-        reportListNotWritten(host);
-        return;
-    }
     launchOrReport(player, state.settings, host, ShortPath(*song));
 }
 

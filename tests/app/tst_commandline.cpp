@@ -1,5 +1,6 @@
 #include "core/PathCodec.h"
 #include "support/Fixtures.h"
+#include "support/ProcessStatus.h"
 #include "support/SettingsFileBuilder.h"
 
 #include <QDir>
@@ -20,19 +21,6 @@ using namespace Qt::StringLiterals;
 extern char** environ;
 
 namespace {
-
-// True once the program catches SIGTERM, so that a SIGTERM closes it the
-// ordinary way (its settings file written) instead of killing it.
-bool catchesTerm(pid_t pid) {
-    QFile status(u"/proc/%1/status"_s.arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-    }
-    return false;
-}
 
 // The processor time `pid` has used so far, in clock ticks; -1 when gone.
 long long processorTicks(pid_t pid) {

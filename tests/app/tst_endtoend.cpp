@@ -1,4 +1,5 @@
 #include "support/Fixtures.h"
+#include "support/ProcessStatus.h"
 #include "support/SettingsFileBuilder.h"
 
 #include <QDir>
@@ -12,25 +13,6 @@
 using namespace tm2::test;
 
 namespace {
-
-// Whether `signal` is in the process's signal set named `field` ("SigCgt:"
-// caught, "SigIgn:" ignored).
-bool inSignalSet(qint64 pid, QByteArrayView field, int signal) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return (line.mid(field.size()).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    }
-    return false;
-}
-
-// True once the process catches SIGTERM, so that a SIGTERM closes it the
-// ordinary way instead of killing it.
-bool catchesTerm(qint64 pid) {
-    return inSignalSet(pid, "SigCgt:", SIGTERM);
-}
 
 QByteArray settingsText(const QString& folder, const QStringList& songs) {
     return SettingsFileBuilder()

@@ -6,6 +6,7 @@
 #include "platform/X11PlayerWindows.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -13,116 +14,19 @@
 #include <memory>
 #include <sys/stat.h>
 
-// Last: Xlib defines macros (Bool, Status, None) that Qt's headers must not see.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: it brings Xlib, whose macros (Bool, Status, None) Qt's headers must not see.
+#include "support/XView.h"
 
 using namespace tm2;
+using namespace tm2::test;
 
 namespace {
-
-int quietErrors(Display*, XErrorEvent*) {
-    return 0;
-}
 
 int errorsSeen = 0;
 int countErrors(Display*, XErrorEvent*) {
     ++errorsSeen;
     return 0;
 }
-
-// The test's own view of the X server.
-class Checker {
-public:
-    Checker() : display_(XOpenDisplay(nullptr)) {}
-    ~Checker() {
-        if (display_ != nullptr)
-            XCloseDisplay(display_);
-    }
-    Checker(const Checker&) = delete;
-    Checker& operator=(const Checker&) = delete;
-
-    Display* display() const { return display_; }
-    Window root() const { return XDefaultRootWindow(display_); }
-    Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
-
-    QList<unsigned long> items(Window window, const char* name) const {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        QList<unsigned long> list;
-        XSync(display_, False);
-        if (XGetWindowProperty(display_, window, atom(name), 0, 1024, False, AnyPropertyType, &type,
-                               &format, &count, &after, &data) == Success &&
-            format == 32) {
-            const auto* values = reinterpret_cast<const unsigned long*>(data);
-            for (unsigned long i = 0; i < count; ++i)
-                list.append(values[i]);
-        }
-        if (data != nullptr)
-            XFree(data);
-        return list;
-    }
-
-    // The managed window of process `pid`, from the window manager's list.
-    Window windowOf(qint64 pid) const {
-        for (const unsigned long window : items(root(), "_NET_CLIENT_LIST")) {
-            if (items(window, "_NET_WM_PID").value(0) == static_cast<unsigned long>(pid))
-                return window;
-        }
-        return None;
-    }
-    bool inTaskbar(Window window) const {
-        return items(root(), "_NET_CLIENT_LIST").contains(window);
-    }
-    // 1 normal, 3 iconic, 0 withdrawn.
-    unsigned long wmState(Window window) const { return items(window, "WM_STATE").value(0); }
-    bool viewable(Window window) const {
-        XWindowAttributes attributes{};
-        return XGetWindowAttributes(display_, window, &attributes) != 0 &&
-               attributes.map_state == IsViewable;
-    }
-    bool unmapped(Window window) const {
-        XWindowAttributes attributes{};
-        return XGetWindowAttributes(display_, window, &attributes) != 0 &&
-               attributes.map_state == IsUnmapped;
-    }
-    bool maximised(Window window) const {
-        const QList<unsigned long> states = items(window, "_NET_WM_STATE");
-        return states.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) &&
-               states.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
-    }
-
-    // What a user's click on the maximise or minimise box asks for.
-    void maximise(Window window) const {
-        sendToWindowManager(window, atom("_NET_WM_STATE"),
-                            {1, long(atom("_NET_WM_STATE_MAXIMIZED_VERT")),
-                             long(atom("_NET_WM_STATE_MAXIMIZED_HORZ")), 2});
-    }
-    void minimise(Window window) const {
-        sendToWindowManager(window, atom("WM_CHANGE_STATE"), {IconicState});
-    }
-
-private:
-    void sendToWindowManager(Window window, Atom type, std::initializer_list<long> data) const {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = type;
-        event.xclient.format = 32;
-        int i = 0;
-        for (const long item : data)
-            event.xclient.data.l[i++] = item;
-        XSendEvent(display_, root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &event);
-        XFlush(display_);
-    }
-
-    Display* display_;
-};
 
 constexpr int settle = 20000;
 
@@ -131,7 +35,7 @@ constexpr int settle = 20000;
 class X11PlayerWindowsTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Checker> x_;
+    std::unique_ptr<XView> x_;
     QTemporaryDir runtime_;
     QProcess player_;
     X11PlayerWindows windows_;
@@ -167,9 +71,9 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "runs on an X server of its own");
-        x_ = std::make_unique<Checker>();
+        x_ = std::make_unique<XView>();
         QVERIFY(x_->display() != nullptr);
-        XSetErrorHandler(quietErrors);
+        XSetErrorHandler(quietXErrors);
         QVERIFY(windows_.connected());
         QVERIFY(runtime_.isValid());
         ::chmod(QFile::encodeName(runtime_.path()).constData(), 0700);
@@ -213,13 +117,15 @@ private Q_SLOTS:
         QVERIFY(placementBecomes(WindowPlacement::Normal));
         QVERIFY(!x_->maximised(playerWindow_));
 
+        // The window manager sets _NET_WM_STATE and WM_STATE one after the
+        // other; the placement may follow the first.
         x_->minimise(playerWindow_);
         QVERIFY(placementBecomes(WindowPlacement::Minimised));
-        QCOMPARE(x_->wmState(playerWindow_), 3UL);
+        QVERIFY(QTest::qWaitFor([&] { return x_->wmState(playerWindow_) == 3; }, settle));
         windows_.restore(playerWindow_);
         QVERIFY(placementBecomes(WindowPlacement::Normal));
         QVERIFY(QTest::qWaitFor([&] { return x_->viewable(playerWindow_); }, settle));
-        QCOMPARE(x_->wmState(playerWindow_), 1UL);
+        QVERIFY(QTest::qWaitFor([&] { return x_->wmState(playerWindow_) == 1; }, settle));
 
         const Window gone = playerWindow_;
         stopPlayer();
@@ -281,6 +187,35 @@ private Q_SLOTS:
         QVERIFY(placementBecomes(WindowPlacement::Normal));
     }
 
+    // A window its program has made but not yet mapped is left to that
+    // program, which may want it to start minimised: showing maps only a
+    // window that was hidden here.
+    void showLeavesAWindowNotYetMappedAlone() {
+        Display* const display = x_->display();
+        const Window made = XCreateSimpleWindow(display, x_->root(), 0, 0, 100, 100, 0, 0, 0);
+        const Window later = XCreateSimpleWindow(display, x_->root(), 0, 0, 100, 100, 0, 0, 0);
+        const auto destroy = qScopeGuard([&] {
+            XDestroyWindow(display, made);
+            XDestroyWindow(display, later);
+            XSync(display, False);
+        });
+        XSync(display, False); // made before the window control looks
+        QCOMPARE(windows_.placement(made), WindowPlacement::Normal);
+        windows_.show(made);
+        // The window manager takes map requests in order: once it has
+        // managed a window mapped afterwards, it has seen any for `made`.
+        XMapWindow(display, later);
+        QVERIFY(QTest::qWaitFor([&] { return x_->inTaskbar(later); }, settle));
+        QVERIFY(x_->unmapped(made));
+        QVERIFY(!x_->inTaskbar(made));
+
+        windows_.hide(made);
+        windows_.show(made);
+        QVERIFY2(QTest::qWaitFor([&] { return x_->inTaskbar(made); }, settle),
+                 "a window hidden here did not come back");
+        QCOMPARE(windows_.placement(made), WindowPlacement::Minimised);
+    }
+
     void closeEndsThePlayer_data() {
         QTest::addColumn<bool>("hidden");
         QTest::newRow("shown") << false;
@@ -317,7 +252,7 @@ private Q_SLOTS:
         windows_.restore(window);
         windows_.close(window);
         QCOMPARE(windows_.find(QStringLiteral("WinPlay3")), WindowHandle(0));
-        QVERIFY(XSetErrorHandler(quietErrors) == &countErrors);
+        QVERIFY(XSetErrorHandler(quietXErrors) == &countErrors);
         QCOMPARE(errorsSeen, 0);
     }
 

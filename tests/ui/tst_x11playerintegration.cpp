@@ -30,9 +30,8 @@
 #include <optional>
 #include <unistd.h>
 
-// Last: Xlib defines macros (Bool, Status, None) that Qt's headers must not see.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: it brings Xlib, whose macros (Bool, Status, None) Qt's headers must not see.
+#include "support/XView.h"
 
 using namespace tm2;
 using namespace tm2::test;
@@ -47,141 +46,6 @@ constexpr int slow = 60000;
 constexpr int twoTicks = 3000;
 
 constexpr qint64 songSamples = toneRate; // one second each
-
-int quietErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
-// The test's own view of the X server.
-class XView {
-public:
-    XView() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(quietErrors); }
-    ~XView() {
-        if (display_ != nullptr)
-            XCloseDisplay(display_);
-    }
-    XView(const XView&) = delete;
-    XView& operator=(const XView&) = delete;
-
-    bool connected() const { return display_ != nullptr; }
-    Window root() const { return XDefaultRootWindow(display_); }
-    Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
-
-    QByteArray bytes(Window window, const char* name) const {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        QByteArray value;
-        if (XGetWindowProperty(display_, window, atom(name), 0, 1024, False, AnyPropertyType, &type,
-                               &format, &count, &after, &data) == Success &&
-            data != nullptr && format == 8)
-            value = QByteArray(reinterpret_cast<const char*>(data), qsizetype(count));
-        if (data != nullptr)
-            XFree(data);
-        return value;
-    }
-    QList<unsigned long> items(Window window, const char* name) const {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        QList<unsigned long> list;
-        XSync(display_, False);
-        if (XGetWindowProperty(display_, window, atom(name), 0, 1024, False, AnyPropertyType, &type,
-                               &format, &count, &after, &data) == Success &&
-            format == 32) {
-            const auto* values = reinterpret_cast<const unsigned long*>(data);
-            for (unsigned long i = 0; i < count; ++i)
-                list.append(values[i]);
-        }
-        if (data != nullptr)
-            XFree(data);
-        return list;
-    }
-
-    // The player's window: a child of the root or of a window manager's
-    // frame, titled "WinPlay3", shown or withdrawn.
-    std::optional<Window> player() const {
-        XSync(display_, False);
-        std::optional<Window> found;
-        for (const Window top : children(root())) {
-            for (const Window candidate : QList<Window>{top} + children(top)) {
-                QByteArray title = bytes(candidate, "_NET_WM_NAME");
-                if (title.isEmpty())
-                    title = bytes(candidate, "WM_NAME");
-                if (title == "WinPlay3")
-                    found = candidate;
-            }
-        }
-        return found;
-    }
-
-    // 1 normal, 3 iconic, 0 withdrawn.
-    unsigned long wmState(Window window) const { return items(window, "WM_STATE").value(0); }
-    bool inTaskbar(Window window) const {
-        return items(root(), "_NET_CLIENT_LIST").contains(window);
-    }
-    bool viewable(Window window) const {
-        XWindowAttributes attributes{};
-        return XGetWindowAttributes(display_, window, &attributes) != 0 &&
-               attributes.map_state == IsViewable;
-    }
-    // Hidden as the window control hides: unmapped, withdrawn, out of the taskbar.
-    bool withdrawn(Window window) const {
-        return !viewable(window) && wmState(window) == 0 && !inTaskbar(window);
-    }
-    bool exists(Window window) const {
-        XWindowAttributes attributes{};
-        XSync(display_, False);
-        return XGetWindowAttributes(display_, window, &attributes) != 0;
-    }
-
-    // Tray icons shown in a tray: viewable XEmbed clients embedded into
-    // another window. Qt marks every window of its own as an XEmbed client,
-    // so the ones a window manager has framed (they carry WM_STATE) are not
-    // icons.
-    QList<Window> embeddedIcons() const {
-        QList<Window> found;
-        XSync(display_, False);
-        collectIcons(root(), root(), found);
-        return found;
-    }
-
-    // What the user's minimise box asks of the window manager.
-    void minimise(Window window) const {
-        XIconifyWindow(display_, window, XDefaultScreen(display_));
-        XFlush(display_);
-    }
-
-private:
-    QList<Window> children(Window window) const {
-        Window rootReturn = 0;
-        Window parent = 0;
-        Window* list = nullptr;
-        unsigned count = 0;
-        QList<Window> found;
-        if (XQueryTree(display_, window, &rootReturn, &parent, &list, &count) != 0) {
-            for (unsigned i = 0; i < count; ++i)
-                found.append(list[i]);
-        }
-        if (list != nullptr)
-            XFree(list);
-        return found;
-    }
-
-    void collectIcons(Window window, Window parent, QList<Window>& found) const {
-        if (parent != root() && viewable(window) && !items(window, "_XEMBED_INFO").isEmpty() &&
-            items(window, "WM_STATE").isEmpty())
-            found.append(window);
-        for (const Window child : children(window))
-            collectIcons(child, window, found);
-    }
-
-    Display* display_;
-};
 
 // Whether process `pid` still runs (a zombie has ended).
 bool running(pid_t pid) {
@@ -266,10 +130,11 @@ public:
         return pressFlatButton(&*window, "Label24", "Command24");
     }
 
-    // Waits for the started player's window and notes its process.
+    // Waits for the started player's window and notes its process. The
+    // window may not be mapped yet.
     std::optional<Window> waitForPlayer() {
         std::optional<Window> found;
-        if (!QTest::qWaitFor([&] { return (found = x.player()).has_value(); }, slow))
+        if (!QTest::qWaitFor([&] { return (found = x.titled("WinPlay3")).has_value(); }, slow))
             return std::nullopt;
         playerPid = pid_t(x.items(*found, "_NET_WM_PID").value(0));
         return found;
@@ -316,6 +181,7 @@ private Q_SLOTS:
         if (QGuiApplication::platformName() != "xcb"_L1)
             QSKIP("needs an X server with a window manager");
         QVERIFY(XView().connected());
+        XSetErrorHandler(quietXErrors);
     }
     void cleanup() { stopTrayer(); }
 
