@@ -137,7 +137,7 @@ private Q_SLOTS:
 
         // The hand-over list to the player, and the player's one argument.
         QVERIFY(QDir().mkpath(root + u"/player"_s));
-        const QString player = root + u"/player/winplay3"_s;
+        const QString player = root + u"/player/my player"_s;
         writeFile(player, "#!/bin/false\n");
         QVERIFY(QFile::setPermissions(player, QFile::ReadOwner | QFile::ExeOwner));
         state.settings.EXENAME = player;

@@ -86,8 +86,13 @@ private:
         dialog.show();
         if (!QTest::qWaitForWindowExposed(&dialog))
             qFatal("save dialog not shown");
-        if (writer == Writer::Inventory)
-            clickBox(control<QCheckBox>(&dialog, "Check1"));
+        if (writer == Writer::Inventory) {
+            // "Save as Inventory" has its box on the right of its caption.
+            auto* box = control<QCheckBox>(&dialog, "Check1");
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+            if (!box->isChecked())
+                qFatal("Save as Inventory was not ticked");
+        }
         control<QLineEdit>(&dialog, "Text1")->setText(target);
         if (!pressFlatButton(&dialog, "Label2", "Command1"))
             qFatal("Okay was not pressed");
