@@ -1,4 +1,5 @@
 #include "core/PathCodec.h"
+#include "core/SettingsFile.h"
 #include "files/M3u.h"
 #include "mp3/TagWriter.h"
 #include "player/PlayCommands.h"
@@ -82,8 +83,8 @@ private Q_SLOTS:
 
     void hostileSongNames_data() {
         QTest::addColumn<QByteArray>("name");
-        // A playlist file has one path a line: a name holding a line end
-        // cannot come back from one.
+        // A playlist file has one path a line, ended by CR LF, CR or LF: a
+        // name holding a line end cannot come back from one.
         QTest::addColumn<bool>("importedAgain");
         QTest::newRow("newline") << QByteArray("two\nlines.mp3") << false;
         QTest::newRow("quotes") << QByteArray("say \"hi\" it's.mp3") << true;
@@ -134,6 +135,17 @@ private Q_SLOTS:
         AppState imported;
         importPlaylistFile(imported, host, list, DisplaySwitches{});
         QCOMPARE(pathsOf(imported.playlist), importedAgain ? QStringList{song} : QStringList{});
+
+        // The settings file keeps the playlist's paths from one run to the
+        // next; its lines end only at CR LF.
+        SettingsFileValues remembered;
+        remembered.playlistPaths = pathsOf(state.playlist);
+        QStringList restored;
+        for (const QString& path : parseSettingsFile(settingsFileText(remembered)).playlistPaths) {
+            if (isRestorableSongPath(path))
+                restored.append(path);
+        }
+        QCOMPARE(restored, QStringList{song});
 
         // The hand-over list to the player, and the player's one argument.
         QVERIFY(QDir().mkpath(root + u"/player"_s));
