@@ -86,6 +86,11 @@ bool saveAtomically(const QString& fileName, const std::function<bool(QIODevice&
     const std::optional<QString> target = replacedFile(fileName);
     if (!target || fileName.isEmpty())
         return false;
+    // A file we may not write is not replaced behind its back: renaming a
+    // new file over it would pass over its permissions.
+    if (pathExists(*target) &&
+        ::faccessat(AT_FDCWD, pathToBytes(*target).constData(), W_OK, AT_EACCESS) != 0)
+        return false;
     QString created;
     const int fd = createBeside(*target, created);
     if (fd < 0) {

@@ -12,8 +12,8 @@ namespace tm2 {
 // `write` puts into the device it is given. The new contents go into a file
 // beside the target that is renamed over it only when every byte was
 // written, so a failed save leaves an earlier file of that name whole. A
-// name that stands for anything but a regular file (or a link to one) is
-// refused, untouched.
+// name that stands for anything but a regular file (or a link to one), or
+// for a file this process may not write, is refused, untouched.
 //
 // With `WhenNoTemporaryFile::WriteInPlace`, a folder that refuses the file
 // beside the target (a read-only folder holding a writable file) has the

@@ -6,6 +6,7 @@
 #include "core/Paths.h"
 #include "core/SettingsFile.h"
 #include "core/TextLines.h"
+#include "core/UniqueFd.h"
 #include "files/ShortPath.h"
 #include "playlist/Rebuild.h"
 #include "playlist/Statistics.h"
@@ -13,6 +14,9 @@
 #include <QFile>
 
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace tm2 {
 
@@ -52,6 +56,20 @@ std::optional<QString> songOfLine(const QString& line, const QString& listFolder
     return std::nullopt;
 }
 
+// The bytes of a playlist file; none for what is not a regular file. The
+// file is opened without waiting, so a named pipe that has taken a listed
+// playlist's place cannot hang the import.
+QByteArray playlistFileContents(const QString& fileName) {
+    const UniqueFd fd(openPath(fileName, O_RDONLY | O_NONBLOCK));
+    struct stat info {};
+    if (!fd.isOpen() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    return file.readAll();
+}
+
 } // namespace
 
 QStringList playlistPaths(const PlaylistTable& playlist) {
@@ -70,9 +88,7 @@ void importPlaylistFile(AppState& state, Host& host, const QString& fileName,
         PlayStats(state, host);
     }
 
-    QByteArray contents;
-    if (QFile file; openPathFile(file, fileName, QIODevice::ReadOnly))
-        contents = file.readAll();
+    const QByteArray contents = playlistFileContents(fileName);
     const QString listFolder = absoluteFolderOf(fileName);
 
     bool full = false;

@@ -40,7 +40,8 @@ QStringList playlistPaths(const PlaylistTable& playlist);
 // line names a file in the playlist file's own folder (appended as that
 // folder's path and the line) or else in the working folder (appended as
 // it stands). Lines are file name bytes (pathFromBytes). A file that cannot
-// be read adds nothing. An import that fills the playlist to its row limit
+// be read, or is no regular file (a named pipe is never waited on), adds
+// nothing. An import that fills the playlist to its row limit
 // stops there, keeps what it has and says so.
 void importPlaylistFile(AppState& state, Host& host, const QString& fileName,
                         const DisplaySwitches& shown);
