@@ -291,8 +291,8 @@ void Form1::load(const std::function<void()>& closeSplash) {
     form4_->setPlayerLocation(state_.settings.EXENAME);
 
     bool playlistRestored = true;
-    const std::optional<QByteArray> contents =
-        readSettingsFileContents(QString::fromLatin1(SettingsFileName));
+    settingsLocation_ = settingsLocation(configEnvironment());
+    const std::optional<QByteArray> contents = readSettingsFileContents(settingsLocation_.filePath);
     if (!contents) {
         closeSplash();
         showMessage(QStringLiteral("Tumblemix2.ini not found.  Commencing with Setup."),
@@ -364,8 +364,12 @@ void Form1::unload() {
     windows.windowTop = pixelsToTwips(frameGeometry().top());
     windows.windowLeft = pixelsToTwips(frameGeometry().left());
     windows.selectorFolder = Dir1->path();
-    storeSettingsFile(QString::fromLatin1(SettingsFileName), settingsFileValues(state_, windows),
-                      *this);
+    // A window closed before it loaded has not looked for the file yet.
+    if (settingsLocation_.filePath.isEmpty())
+        settingsLocation_ = settingsLocation(configEnvironment());
+    // A failure to make the folder shows as the write's failure.
+    makeSettingsFolder(settingsLocation_);
+    storeSettingsFile(settingsLocation_.filePath, settingsFileValues(state_, windows), *this);
 
     playerCommands_->shutDown();
 }
