@@ -12,6 +12,12 @@
 
 namespace tm2 {
 
+namespace {
+
+constexpr QRgb DisabledTextOnGrey = qRgb(0x5C, 0x5C, 0x5C);
+
+} // namespace
+
 void applyAppLook(QApplication& app) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
@@ -30,6 +36,11 @@ void giveGreyBackground(QWidget* widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     palette.setColor(QPalette::WindowText, Qt::black);
+    // The style's greyed text is nearly the background's grey; this one
+    // stays readable on it and still looks greyed.
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(DisabledTextOnGrey));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
