@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -12,22 +13,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// What the view shows as the tooltip over `row`: empty for none.
+// The text a tooltip shows: it is read as rich text when it might be.
+QString shownText(const QString& tip) {
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+}
+
+// The text the view shows as the tooltip over `row`: empty for none.
 QString tipOver(QAbstractItemView& view, const QModelIndex& row) {
     QToolTip::hideText();
     const QPoint at = view.visualRect(row).center();
     QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
     QApplication::sendEvent(view.viewport(), &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
-
-// The whole line, as a tooltip shows plain text.
-QString wholeLine(const QString& line) {
-    return Qt::convertFromPlainText(line, Qt::WhiteSpaceNormal);
+    return QToolTip::isVisible() ? shownText(QToolTip::text()) : QString();
 }
 
 // Markup that must show as written, and a byte of a non-UTF-8 file name.
-const QString LongLine = u"02 - A song whose <b>title</b> goes on and on, well past the edge "
+const QString MarkedUpLine = u"<b>02</b> - A song whose title goes on and on, well past the edge "
+                             u"of the list.mp3"_s;
+const QString LongLine = u"03 - Another song whose title goes on and on, well past the edge "
                          u"of the list, caf"_s +
                          QChar(0xDCE9) + u".mp3"_s;
 
@@ -48,6 +51,8 @@ private Q_SLOTS:
         QTest::newRow("short row") << QStringList{u"Short"_s, LongLine} << 0 << false;
         QTest::newRow("elided after a short first row")
             << QStringList{u"Short"_s, LongLine} << 1 << true;
+        QTest::newRow("markup shown as written")
+            << QStringList{u"Short"_s, MarkedUpLine} << 1 << true;
         QTest::newRow("first row past the edge") << QStringList{LongLine, u"Short"_s} << 0 << true;
     }
     void songListRowsThatAreCutShowTheirWholeLine() {
@@ -62,7 +67,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&list));
 
         const QModelIndex index = list.model()->index(row, 0);
-        QCOMPARE(tipOver(list, index), cut ? wholeLine(lines[row]) : QString());
+        QCOMPARE(tipOver(list, index), cut ? lines[row] : QString());
     }
 
     // A wide list shows the long line whole: no tooltip.
@@ -92,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
 
         QCOMPARE(tipOver(tree, tree.indexFromItem(top)), QString());
-        QCOMPARE(tipOver(tree, tree.indexFromItem(deep)), wholeLine(name));
+        QCOMPARE(tipOver(tree, tree.indexFromItem(deep)), name);
     }
 };
 

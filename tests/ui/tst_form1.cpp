@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolTip>
 
@@ -471,7 +472,9 @@ private Q_SLOTS:
         const QRect row = list->visualRect(list->model()->index(1, 0));
         QVERIFY(hoverOver(list->viewport(), row.center()));
         QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
-        QCOMPARE(QToolTip::text(), Qt::convertFromPlainText(line, Qt::WhiteSpaceNormal));
+        // Shown as written: the name's markup is not read as such.
+        QVERIFY(Qt::mightBeRichText(QToolTip::text()));
+        QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), line);
         QToolTip::hideText();
     }
 

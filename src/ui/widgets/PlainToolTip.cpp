@@ -5,7 +5,11 @@
 namespace tm2 {
 
 QString plainToolTip(const QString& text) {
-    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    // A tooltip is read as rich text exactly when it might be; only then
+    // is it written as markup that shows the text.
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
 }
 
 } // namespace tm2
