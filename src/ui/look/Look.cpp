@@ -29,7 +29,9 @@ void applyAppLook(QApplication& app) {
         "QGroupBox { border: 1px solid #808080; border-right-color: #FFFFFF;"
         " border-bottom-color: #FFFFFF; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 6px; padding: 0 2px; }"));
+        " left: 6px; padding: 0 2px; }"
+        // The style's greyed captions are nearly the dialogs' grey.
+        "QCheckBox:disabled, QLabel:disabled { color: #5C5C5C; }"));
 }
 
 void giveGreyBackground(QWidget* widget) {
