@@ -86,11 +86,11 @@ bool removeFilePath(QStringView path) {
     return ::unlink(pathToBytes(path).constData()) == 0;
 }
 
-bool makeFolders(QStringView path) {
+bool makeFolders(QStringView path, mode_t mode) {
     const QByteArray bytes = pathToBytes(absoluteCleanPath(path));
     for (qsizetype slash = bytes.indexOf('/', 1);; slash = bytes.indexOf('/', slash + 1)) {
         const QByteArray part = slash < 0 ? bytes : bytes.left(slash);
-        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(part.constData(), mode) != 0 && errno != EEXIST)
             return false;
         if (slash < 0)
             break;

@@ -44,9 +44,9 @@ std::optional<QString> canonicalPath(QStringView path);
 bool renamePath(QStringView from, QStringView to);
 bool removeFilePath(QStringView path);
 
-// Makes `path` and the folders above it that are missing (mode 0777 less
-// the umask). True when the folder is there afterwards.
-bool makeFolders(QStringView path);
+// Makes `path` and the folders above it that are missing (`mode` less the
+// umask). True when the folder is there afterwards.
+bool makeFolders(QStringView path, mode_t mode = 0777);
 
 // One entry of a folder, with what it is when links are followed (a link
 // that leads nowhere is neither a folder nor a regular file).

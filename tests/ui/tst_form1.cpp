@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,10 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <QToolTip>
 
 #include <atomic>
 #include <chrono>
@@ -67,6 +71,11 @@ private:
     QStringList messages_;
     QString songA_;
     QString songB_;
+    QString configHome_;
+
+    QString configFile() const {
+        return configHome_ + QStringLiteral("/tumblemix2/tumblemix2.ini");
+    }
 
     MessageSink recordMessages() {
         return [this](const QString& text, const QString& title) {
@@ -96,7 +105,13 @@ private Q_SLOTS:
                                               .genre = 17}));
         writeFile(songB_, songBytes(1'000'000));
     }
-    void init() { messages_.clear(); }
+    void init() {
+        messages_.clear();
+        // A configuration folder of each test's own, never the user's.
+        configHome_ = dir_.filePath(QStringLiteral("config-") +
+                                    QString::fromLatin1(QTest::currentTestFunction()));
+        qputenv("XDG_CONFIG_HOME", pathToBytes(configHome_));
+    }
 
     void firstRunGoesThroughSetup() {
         QFile::remove(dir_.filePath(QStringLiteral("tumblemix2.ini")));
@@ -138,6 +153,68 @@ private Q_SLOTS:
         QVERIFY(!window.setupDialog().check(1)->isChecked());
         const DisplaySwitches shown = window.displaySwitches();
         QVERIFY(shown.artist && shown.album && shown.year && shown.genre && shown.time);
+    }
+
+    // Without a settings file in the working folder the first run's
+    // settings go to the configuration folder, made for them.
+    void aFirstRunWritesIntoTheConfigFolder() {
+        const QString portable = dir_.filePath(QStringLiteral("tumblemix2.ini"));
+        QFile::remove(portable);
+        whenModal([](QWidget* setup) {
+            control<QPushButton>(setup, "Command1")->click(); // Cancel
+        });
+        {
+            Form1 window;
+            window.setMessageSink(recordMessages());
+            window.load([] {});
+            window.close();
+        }
+        QCOMPARE(messages_, QStringList{QStringLiteral(
+                                "Yikes!|Tumblemix2.ini not found.  Commencing with Setup.")});
+        QVERIFY(!QFileInfo::exists(portable));
+        QVERIFY(readFile(configFile()).startsWith("[Winplay3]\r\nPath = /winplay3.exe\r\n"));
+        struct stat folder {};
+        QCOMPARE(
+            ::stat(pathToBytes(configHome_ + QStringLiteral("/tumblemix2")).constData(), &folder),
+            0);
+        QCOMPARE(folder.st_mode & 0777, mode_t(0700));
+    }
+
+    // Shut-down writes the settings back to the file start-up read: the
+    // working folder's when it has one, else the configuration folder's.
+    void shutDownWritesBackWhereTheSettingsWereRead_data() {
+        QTest::addColumn<bool>("portable");
+        QTest::newRow("configuration folder") << false;
+        QTest::newRow("working folder first") << true;
+    }
+    void shutDownWritesBackWhereTheSettingsWereRead() {
+        QFETCH(bool, portable);
+        const QString inWorkingFolder = dir_.filePath(QStringLiteral("tumblemix2.ini"));
+        QFile::remove(inWorkingFolder);
+        const QByteArray configText = settingsText({songA_});
+        const QByteArray portableText = settingsText({songB_});
+        QVERIFY(QDir().mkpath(configHome_ + QStringLiteral("/tumblemix2")));
+        writeFile(configFile(), configText);
+        if (portable)
+            writeFile(inWorkingFolder, portableText);
+
+        auto window = std::make_unique<Form1>();
+        window->setMessageSink(recordMessages());
+        window->load([] {});
+        QCOMPARE(window->state().playlist.count(), 1);
+        QCOMPARE(window->state().playlist.at(0).path, portable ? songB_ : songA_);
+        window->state().settings.Show5 = 0;
+        window->close();
+        window.reset();
+        QVERIFY(messages_.isEmpty());
+
+        const QString written = portable ? inWorkingFolder : configFile();
+        QVERIFY(readFile(written).contains("\r\nTime = 0\r\n"));
+        QVERIFY(readFile(written).endsWith(pathToBytes(portable ? songB_ : songA_) + "\r\n"));
+        if (portable)
+            QCOMPARE(readFile(configFile()), configText);
+        else
+            QVERIFY(!QFileInfo::exists(inWorkingFolder));
     }
 
     void restoresAndRescansThePlaylist() {
@@ -364,6 +441,41 @@ private Q_SLOTS:
         for (QPushButton* button : mainButtons(&window))
             QVERIFY2(button->isHidden(), qPrintable(button->objectName()));
         QVERIFY(control(&window, "Label13")->isVisible());
+    }
+
+    // The caption's place is narrower than its text in our font; it takes
+    // the gap before the first sort button.
+    void theSortByCaptionIsShownWhole() {
+        Form1 window;
+        auto* sortBy = control<QLabel>(&window, "Label1");
+        QCOMPARE(sortBy->text(), QStringLiteral("Sort by"));
+        QVERIFY2(sortBy->contentsRect().width() >=
+                     sortBy->fontMetrics().horizontalAdvance(sortBy->text()),
+                 qPrintable(QString::number(sortBy->width())));
+        QVERIFY(sortBy->geometry().right() < control(&window, "Label12")->x());
+    }
+
+    // Resting the pointer on a playlist line the list cuts short shows the
+    // whole line.
+    void aCutLineShowsWholeUnderThePointer() {
+        const QString longName = dir_.filePath(
+            QStringLiteral("a song file whose name runs well past the right edge of the "
+                           "playlist, <b>not bold.mp3"));
+        writeFile(longName, songBytes(1'000'000));
+        auto window = loadWith(settingsText({songA_, longName}));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* list = control<QListView>(window.get(), "List1");
+        const QString line = list->model()->index(1, 0).data().toString();
+        QVERIFY(line.contains(longName));
+        QToolTip::hideText();
+        const QRect row = list->visualRect(list->model()->index(1, 0));
+        QVERIFY(hoverOver(list->viewport(), row.center()));
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
+        // Shown as written: the name's markup is not read as such.
+        QVERIFY(Qt::mightBeRichText(QToolTip::text()));
+        QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), line);
+        QToolTip::hideText();
     }
 
     void escapeMinimises() {

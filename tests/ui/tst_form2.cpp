@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <unistd.h>
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(!d.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!d.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(control<QGroupBox>(&d, "Frame3")->title(), u"File info"_s);
-        QVERIFY(!control(&d, "Text5")->isEnabled());
+        QVERIFY(control<QLineEdit>(&d, "Text5")->isReadOnly());
 
         auto* genres = control<QComboBox>(&d, "Combo1");
         QVERIFY(!genres->isEditable());
@@ -383,6 +384,34 @@ private Q_SLOTS:
         QCOMPARE(
             (QStringList{shown.title, shown.artist, shown.album, shown.year, shown.comment}),
             (QStringList{u"Dvo\u00e1k "_s, u"\u201cAnn\u201d"_s, u"One"_s, u"19__"_s, u" x"_s}));
+    }
+
+    // The path box shows a long path's end, which names the song; the
+    // whole path is its tooltip and can be selected.
+    void thePathBoxShowsTheEndOfALongPath() {
+        Harness h;
+        const QString song =
+            dir_.filePath(u"a folder with a long name/another folder below it/caf"_s +
+                          QChar(0xDCE9) + u" <b>01</b>.mp3"_s);
+        TagEditorContents contents;
+        contents.path = song;
+        h.dialog.fill(contents);
+        h.open();
+        auto* box = control<QLineEdit>(&h.dialog, "Text5");
+        QVERIFY(box->fontMetrics().horizontalAdvance(song) > 2 * box->width());
+        const QRect inside = box->contentsRect();
+        const int lastShown = box->cursorPositionAt({inside.right() - 4, inside.center().y()});
+        const int firstShown = box->cursorPositionAt({inside.left() + 4, inside.center().y()});
+        QVERIFY2(lastShown >= song.size() - 2, qPrintable(QString::number(lastShown)));
+        QVERIFY2(firstShown > 0, qPrintable(QString::number(firstShown)));
+
+        QVERIFY(box->isEnabled());
+        QVERIFY(box->isReadOnly());
+        QVERIFY(Qt::mightBeRichText(box->toolTip()));
+        QCOMPARE(QTextDocumentFragment::fromHtml(box->toolTip()).toPlainText(), song);
+        box->selectAll();
+        QCOMPARE(box->selectedText(), song);
+        QCOMPARE(box->text(), song);
     }
 
     void folderOpeningRefusals_data() {

@@ -2,14 +2,20 @@
 
 #include "core/Settings.h"
 #include "ui/forms/Form3.h"
+#include "ui/look/Look.h"
 #include "ui/widgets/CheckValue.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace tm2;
 using namespace tm2::test;
@@ -80,6 +86,7 @@ private Q_SLOTS:
     void outcomes();
     void rebuildSeesStoredSwitches();
     void songTitleStaysChecked();
+    void greyedSongTitleIsReadable();
     void boxesFollowVariables();
     void hoverRules_data();
     void hoverRules();
@@ -160,6 +167,58 @@ void TestForm3::songTitleStaysChecked() {
     h.settings.Show1 = 0;
     h.dialog.setBoxesFromVariables();
     QVERIFY(title->isChecked());
+}
+
+// The darkest pixel of a check box's caption, past its indicator.
+// It is grabbed from its frame, whose grey lies behind it.
+QColor darkestCaptionPixel(QCheckBox* box) {
+    const QImage image = box->parentWidget()->grab(box->geometry()).toImage();
+    const int captionLeft = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) + 2;
+    QColor darkest = Qt::white;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = captionLeft; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.lightnessF() < darkest.lightnessF())
+                darkest = pixel;
+        }
+    }
+    return darkest;
+}
+
+double relativeLuminance(const QColor& colour) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The greyed "Song Title" caption is drawn readable on the grey (contrast
+// of at least 3:1), yet lighter than the captions of the boxes beside it.
+void TestForm3::greyedSongTitleIsReadable() {
+    // With the program's style and style sheet, as it runs.
+    applyAppLook(*qApp);
+    const auto plainLook = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    Harness h;
+    h.open();
+    QCheckBox* title = h.dialog.check(1);
+    QCheckBox* year = h.dialog.check(4);
+    QVERIFY(!title->isEnabled());
+    QVERIFY(year->isEnabled());
+    const QImage behind = title->parentWidget()->grab(title->geometry()).toImage();
+    const QColor grey = behind.pixelColor(behind.width() - 1, 0);
+    QCOMPARE(grey, QColor(0xC0, 0xC0, 0xC0));
+    const QColor greyed = darkestCaptionPixel(title);
+    const QColor plain = darkestCaptionPixel(year);
+    QVERIFY2(contrast(greyed, grey) >= 3.0, qPrintable(greyed.name()));
+    QVERIFY2(relativeLuminance(greyed) > relativeLuminance(plain) + 0.03,
+             qPrintable(greyed.name() + QLatin1Char(' ') + plain.name()));
 }
 
 void TestForm3::boxesFollowVariables() {

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace tm2;
@@ -65,6 +66,41 @@ private Q_SLOTS:
         QCOMPARE(seen.icon, QMessageBox::Warning);
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seen.parent, &window);
+    }
+
+    // A box opens centred over the main window while it is shown, and
+    // over the screen while it is not (start-up, or put away into the
+    // tray): never at the hidden window's corner.
+    void boxesOpenCentred_data() {
+        QTest::addColumn<bool>("windowShown");
+        QTest::newRow("over the shown window") << true;
+        QTest::newRow("hidden window: over the screen") << false;
+    }
+    void boxesOpenCentred() {
+        QFETCH(bool, windowShown);
+        Form1 window;
+        if (windowShown) {
+            window.move(300, 200);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+        QRect boxPlace;
+        whenModal([&boxPlace](QWidget* up) {
+            if (QTest::qWaitForWindowExposed(up))
+                QTest::qWait(100); // the window manager's own placing
+            boxPlace = up->frameGeometry();
+            up->close();
+        });
+        window.showMessage(u"You might want to pick a file first."_s, u"Um..."_s);
+        QVERIFY(boxPlace.isValid());
+        const QRect over =
+            windowShown ? window.frameGeometry() : window.screen()->availableGeometry();
+        const QPoint offCentre = boxPlace.center() - over.center();
+        QVERIFY2(offCentre.manhattanLength() <= 30,
+                 qPrintable(u"box at %1,%2, centre off by %3,%4"_s.arg(boxPlace.x())
+                                .arg(boxPlace.y())
+                                .arg(offCentre.x())
+                                .arg(offCentre.y())));
     }
 
     void messageSinkTakesThePlaceOfTheBox() {

@@ -18,9 +18,11 @@
 #include "ui/forms/SongLists.h"
 #include "ui/forms/TagController.h"
 #include "ui/forms/WindowOrder.h"
+#include "ui/look/FitCaption.h"
 #include "ui/look/Look.h"
 #include "ui/look/Twips.h"
 #include "ui/widgets/CheckValue.h"
+#include "ui/widgets/CutRowTips.h"
 #include "ui/widgets/DriveList.h"
 #include "ui/widgets/FileList.h"
 #include "ui/widgets/FileSelectorPanel.h"
@@ -186,6 +188,8 @@ void Form1::buildFileSelector() {
     List2 = new SongListView(Frame1);
     List2->setObjectName(QStringLiteral("List2"));
     placeInTwips(List2, 3600, 240, 4695, 2010);
+    showCutRowsInToolTips(List2);
+    showCutRowsInToolTips(Dir1);
 
     Label9 = makeStatusLine(Frame1, QStringLiteral("Label9"), QStringLiteral("Ready..."));
     placeInTwips(Label9, 3600, 2640, 4695, 255);
@@ -198,10 +202,13 @@ void Form1::buildPlaylistFrame() {
     auto* sortBy = new QLabel(QStringLiteral("Sort by"), Frame2);
     sortBy->setObjectName(QStringLiteral("Label1"));
     placeInTwips(sortBy, 120, 240, 495, 255);
+    // Wider than its place in our font: it may take the gap before "Title".
+    fitLabelCaption(sortBy, twipsToPixels(SortButtonRow[0].left) - sortBy->x());
 
     List1 = new SongListView(Frame2);
     List1->setObjectName(QStringLiteral("List1"));
     placeInTwips(List1, 120, 480, 8175, 2205);
+    showCutRowsInToolTips(List1);
 
     Label4 =
         makeStatusLine(Frame2, QStringLiteral("Label4"), QStringLiteral("No songs in playlist"));
@@ -291,8 +298,8 @@ void Form1::load(const std::function<void()>& closeSplash) {
     form4_->setPlayerLocation(state_.settings.EXENAME);
 
     bool playlistRestored = true;
-    const std::optional<QByteArray> contents =
-        readSettingsFileContents(QString::fromLatin1(SettingsFileName));
+    settingsLocation_ = settingsLocation(configEnvironment());
+    const std::optional<QByteArray> contents = readSettingsFileContents(settingsLocation_.filePath);
     if (!contents) {
         closeSplash();
         showMessage(QStringLiteral("Tumblemix2.ini not found.  Commencing with Setup."),
@@ -364,8 +371,12 @@ void Form1::unload() {
     windows.windowTop = pixelsToTwips(frameGeometry().top());
     windows.windowLeft = pixelsToTwips(frameGeometry().left());
     windows.selectorFolder = Dir1->path();
-    storeSettingsFile(QString::fromLatin1(SettingsFileName), settingsFileValues(state_, windows),
-                      *this);
+    // A window closed before it loaded has not looked for the file yet.
+    if (settingsLocation_.filePath.isEmpty())
+        settingsLocation_ = settingsLocation(configEnvironment());
+    // A failure to make the folder shows as the write's failure.
+    makeSettingsFolder(settingsLocation_);
+    storeSettingsFile(settingsLocation_.filePath, settingsFileValues(state_, windows), *this);
 
     playerCommands_->shutDown();
 }

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Host.h"
+#include "core/SettingsLocation.h"
 #include "playlist/DisplayLine.h"
 #include "ui/forms/Form1Controls.h"
 #include "ui/forms/Form1View.h"
@@ -160,6 +161,8 @@ private:
     Form4* form4_ = nullptr;
     QElapsedTimer progressPaint_;
     bool unloaded_ = false;
+    // Where start-up looked for the settings file; shut-down writes there.
+    SettingsLocation settingsLocation_;
 };
 
 } // namespace tm2

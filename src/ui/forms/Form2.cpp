@@ -8,6 +8,7 @@
 #include "ui/look/Twips.h"
 #include "ui/widgets/HoverRules.h"
 #include "ui/widgets/LimitedTextBox.h"
+#include "ui/widgets/PlainToolTip.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -86,9 +87,19 @@ void Form2::buildFrame() {
     placeInTwips(Combo1_, 2280, 1320, 1935, 315);
 
     // The path lies on the dialog, over the frame's top edge.
+    // Read-only rather than disabled, so that the path can be selected and
+    // has a tooltip; it keeps the greyed look and stays out of the Tab
+    // order of the boxes.
     Text5_ = new QLineEdit(this);
     Text5_->setObjectName(QStringLiteral("Text5"));
-    Text5_->setEnabled(false);
+    Text5_->setReadOnly(true);
+    Text5_->setFocusPolicy(Qt::ClickFocus);
+    QPalette greyed = Text5_->palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text}) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            greyed.setColor(group, role, greyed.color(QPalette::Disabled, role));
+    }
+    Text5_->setPalette(greyed);
     placeInTwips(Text5_, 1800, 0, 1815, 285);
     Text5_->raise();
 }
@@ -140,7 +151,9 @@ void Form2::setUpHover() {
 void Form2::fill(const TagEditorContents& contents) {
     path_ = contents.path;
     Text5_->setText(contents.path);
-    Text5_->setCursorPosition(0); // shown from its start, like any text box
+    // The end of a long path names the song; the tooltip has all of it.
+    Text5_->setCursorPosition(int(contents.path.size()));
+    Text5_->setToolTip(plainToolTip(contents.path));
     Text1_->setText(contents.texts.title);
     Text2_->setText(contents.texts.artist);
     Text3_->setText(contents.texts.album);

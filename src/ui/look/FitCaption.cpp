@@ -1,6 +1,7 @@
 #include "ui/look/FitCaption.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -8,20 +9,18 @@ namespace tm2 {
 
 namespace {
 
-bool allFit(const QList<QAbstractButton*>& group) {
-    return std::all_of(group.begin(), group.end(), [](const QAbstractButton* button) {
-        return button->sizeHint().width() <= button->width();
+template <typename Widget> bool allFit(const QList<Widget*>& group) {
+    return std::all_of(group.begin(), group.end(), [](const Widget* widget) {
+        return widget->sizeHint().width() <= widget->width();
     });
 }
 
-void setGroupFont(const QList<QAbstractButton*>& group, const QFont& font) {
-    for (QAbstractButton* button : group)
-        button->setFont(font);
+template <typename Widget> void setGroupFont(const QList<Widget*>& group, const QFont& font) {
+    for (Widget* widget : group)
+        widget->setFont(font);
 }
 
-} // namespace
-
-void fitCaptions(const QList<QAbstractButton*>& group) {
+template <typename Widget> void fitGroup(const QList<Widget*>& group) {
     if (group.isEmpty() || allFit(group))
         return;
     QFont font = group.first()->font();
@@ -40,6 +39,19 @@ void fitCaptions(const QList<QAbstractButton*>& group) {
             font.setPixelSize(int(smaller));
         setGroupFont(group, font);
     }
+}
+
+} // namespace
+
+void fitCaptions(const QList<QAbstractButton*>& group) {
+    fitGroup(group);
+}
+
+void fitLabelCaption(QLabel* label, int roomWidth) {
+    const int needed = label->sizeHint().width();
+    if (needed > label->width())
+        label->resize(std::max(label->width(), std::min(needed, roomWidth)), label->height());
+    fitGroup(QList<QLabel*>{label});
 }
 
 } // namespace tm2

@@ -3,6 +3,7 @@
 #include <QList>
 
 class QAbstractButton;
+class QLabel;
 
 namespace tm2 {
 
@@ -11,5 +12,10 @@ namespace tm2 {
 // button's width, the whole group gets a narrower face, then a smaller size
 // (down to three quarters of it), so that the captions keep one look.
 void fitCaptions(const QList<QAbstractButton*>& group);
+
+// A label whose caption does not fit its width first takes the free room to
+// its right, up to `roomWidth` pixels in all, then a narrower face and size
+// as above.
+void fitLabelCaption(QLabel* label, int roomWidth);
 
 } // namespace tm2

@@ -12,6 +12,12 @@
 
 namespace tm2 {
 
+namespace {
+
+constexpr QRgb DisabledTextOnGrey = qRgb(0x5C, 0x5C, 0x5C);
+
+} // namespace
+
 void applyAppLook(QApplication& app) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
@@ -23,13 +29,20 @@ void applyAppLook(QApplication& app) {
         "QGroupBox { border: 1px solid #808080; border-right-color: #FFFFFF;"
         " border-bottom-color: #FFFFFF; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 6px; padding: 0 2px; }"));
+        " left: 6px; padding: 0 2px; }"
+        // The style's greyed captions are nearly the dialogs' grey.
+        "QCheckBox:disabled, QLabel:disabled { color: #5C5C5C; }"));
 }
 
 void giveGreyBackground(QWidget* widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     palette.setColor(QPalette::WindowText, Qt::black);
+    // The style's greyed text is nearly the background's grey; this one
+    // stays readable on it and still looks greyed.
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(DisabledTextOnGrey));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }

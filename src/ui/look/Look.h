@@ -11,7 +11,8 @@ namespace tm2 {
 // font in width, and frames drawn as etched lines with their caption on top.
 void applyAppLook(QApplication& app);
 
-// The dialogs' light grey background (RGB C0C0C0).
+// The dialogs' light grey background (RGB C0C0C0), with greyed text
+// (RGB 5C5C5C) that stays readable on it.
 void giveGreyBackground(QWidget* widget);
 
 // A grey frame named after its control, at a twips rectangle of `parent`.
