@@ -15,9 +15,8 @@
 #include <QCommandLineParser>
 #include <QWindow>
 
-#include <cstdlib>
-
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 
