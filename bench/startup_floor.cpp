@@ -6,8 +6,9 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QMetaObject>
+#include <QStringListModel>
 #include <QWindow>
 
 #include <cstdlib>
@@ -65,8 +66,10 @@ int main(int argc, char** argv) {
         if (!path.isEmpty())
             texts.append(songLine(static_cast<int>(texts.size() + 1), path));
     }
-    QListWidget list;
-    list.addItems(texts);
+    QStringListModel model(texts);
+    QListView list;
+    list.setUniformItemSizes(true);
+    list.setModel(&model);
     list.resize(800, 400);
     list.winId();
     list.windowHandle()->installEventFilter(new ExposeWatch(&list));
