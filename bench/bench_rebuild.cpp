@@ -34,8 +34,8 @@ public:
     QString last;
 };
 
-// The baseline: per song, two opens with fstat and pread of the 129 tag
-// bytes and the two header bytes.
+// The baseline: per song, one open, fstat, preads of the two header bytes
+// and the 128 tag bytes, close.
 long plainLoop(const std::vector<QByteArray>& paths) {
     long checksum = 0;
     for (const QByteArray& path : paths)

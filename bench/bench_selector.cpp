@@ -56,8 +56,8 @@ bool hasEnding(const char* name, const char* ending) {
     return length >= size && ::strcasecmp(name + length - size, ending) == 0;
 }
 
-// The listing baseline: read the folder, then per song two opens with
-// fstat and pread of the 129 tag bytes and the two header bytes.
+// The listing baseline: read the folder, then per song one open, fstat,
+// preads of the two header bytes and the 128 tag bytes, close.
 long plainListing(const QByteArray& folder) {
     long checksum = 0;
     std::vector<std::string> songs;

@@ -6,6 +6,7 @@
 //
 //   build/bench/bench_sort
 
+#include "PlaylistCorpus.h"
 #include "Timing.h"
 #include "core/Host.h"
 #include "playlist/ColumnSort.h"
@@ -15,7 +16,6 @@
 #include <QCollator>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,51 +30,6 @@ public:
     void setPlaylistStatus(const QString&) override {}
     void showMessage(const QString&, const QString&) override {}
 };
-
-QString pick(QRandomGenerator& random, const std::vector<const char*>& words, int count) {
-    QString text;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            text += QLatin1Char(' ');
-        text += QString::fromUtf8(words[random.bounded(static_cast<quint32>(words.size()))]);
-    }
-    return text;
-}
-
-// Rows as a rebuild leaves them: tagged songs with varied titles, and one
-// in ten untagged, titled by a long file name.
-tm2::PlaylistTable makePlaylist(int rows) {
-    static const std::vector<const char*> words = {
-        "love", "Night", "the",    "Rock",  "blue", "Ängel", "dance", "heart", "Über",  "river",
-        "Fire", "rain",  "(live)", "Remix", "moon", "école", "Sun",   "dream", "road",  "Zero",
-        "1999", "baby",  "time",   "'n'",   "Road", "gold",  "Café",  "wild",  "Ocean", "star"};
-    static const char* const genres[] = {"Rock", "Pop", "Jazz", "Blues", "Unknown", "Techno"};
-    QRandomGenerator random(2024);
-    tm2::PlaylistTable playlist;
-    playlist.reserve(rows);
-    for (int i = 0; i < rows; ++i) {
-        tm2::PlaylistRow row;
-        const bool tagged = i % 10 != 0;
-        row.path = QStringLiteral("/home/user/Music/Collection/%1/track %2.mp3")
-                       .arg(pick(random, words, 2))
-                       .arg(i);
-        row.title = tagged ? pick(random, words, 1 + random.bounded(4))
-                           : QStringLiteral("%1 - track %2").arg(pick(random, words, 4)).arg(i);
-        row.artist = tagged ? pick(random, words, 2) : QStringLiteral(" ");
-        row.album = tagged ? pick(random, words, 3) : QStringLiteral(" ");
-        row.year = tagged ? QString::number(1960 + random.bounded(60)) : QStringLiteral("19__");
-        row.genre = QString::fromLatin1(genres[random.bounded(6)]);
-        row.time = QStringLiteral(" %1:%2")
-                       .arg(random.bounded(12), 2, 10, QLatin1Char('0'))
-                       .arg(random.bounded(60), 2, 10, QLatin1Char('0'));
-        row.comment = QStringLiteral(" ");
-        row.line = QStringLiteral(" %1. %2 -by- %3 -from- %4 [%5] [%6] (%7 )")
-                       .arg(i + 1)
-                       .arg(row.title, row.artist, row.album, row.year, row.genre, row.time);
-        playlist.append(row);
-    }
-    return playlist;
-}
 
 QPushButton* mainButton(QWidget* window, const QString& name) {
     for (QPushButton* button : window->findChildren<QPushButton*>(name)) {
@@ -94,7 +49,7 @@ int main(int argc, char** argv) {
     constexpr int rows = tm2::MaxTableRows;
     constexpr int runs = 25;
 
-    const tm2::PlaylistTable unsorted = makePlaylist(rows);
+    const tm2::PlaylistTable unsorted = tm2::bench::makePlaylist(rows);
     const QCollator collator = tm2::playlistCollator();
     QStringList titles;
     for (const tm2::PlaylistRow& row : unsorted.rows())

@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QWindow>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 
@@ -24,6 +26,11 @@ void describeCommandLine(QCommandLineParser& parser) {
                        "its playlists to a player program."));
     parser.addHelpOption();
     parser.addVersionOption();
+    // A benchmarking aid: the program ends as soon as the main window has
+    // been shown and painted, so that start-up can be timed from outside.
+    QCommandLineOption quitWhenShown(QStringLiteral("quit-when-shown"));
+    quitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(quitWhenShown);
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QStringLiteral("Songs, folders and M3U playlists to add to the "
                                                 "playlist once the program has started."),
@@ -56,6 +63,23 @@ void answerQuestionsAndExit(int argc, char** argv) {
     if (help)
         parser.showHelp(0);
     parser.showVersion();
+}
+
+// Ends the program once the window's first expose has been painted; the
+// settings file is left as it was.
+void quitOnceShown(QWidget& window) {
+    class ExposeWatch : public QObject {
+    public:
+        using QObject::QObject;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+                QMetaObject::invokeMethod(
+                    qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+            return false;
+        }
+    };
+    window.winId(); // makes the window handle the watch sits on
+    window.windowHandle()->installEventFilter(new ExposeWatch(&window));
 }
 
 } // namespace
@@ -107,6 +131,8 @@ int main(int argc, char** argv) {
         ended = true;
         QCoreApplication::exit(0);
     });
+    if (parser.isSet(QStringLiteral("quit-when-shown")))
+        quitOnceShown(mainWindow);
     mainWindow.load([&splash] { splash.close(); });
     // Files named on the command line join the playlist once the window is
     // up, as if the user had added them; a termination request during a

@@ -175,16 +175,24 @@ bool isUsableWindowPosition(double twips) {
     return twips >= 0 && twips < 20000;
 }
 
-bool isRestorableSongPath(const QString& path) {
+bool hasRestorableSongName(const QString& path) {
     // A NUL ends the name the system sees, which would be another file.
-    if (path.size() < 6 || path.contains(QChar(0)))
+    return path.size() >= 6 && !path.contains(QChar(0));
+}
+
+bool isRestorableSongFile(bool regularFile, qint64 size) {
+    return regularFile && size > 128;
+}
+
+bool isRestorableSongPath(const QString& path) {
+    if (!hasRestorableSongName(path))
         return false;
     // Non-blocking, so that a named pipe in a song's place cannot hang start-up.
     const UniqueFd fd =
         openRetrying(AT_FDCWD, pathToBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
-    return fd.isOpen() && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) &&
-           info.st_size > 128;
+    return fd.isOpen() && ::fstat(fd.get(), &info) == 0 &&
+           isRestorableSongFile(S_ISREG(info.st_mode), info.st_size);
 }
 
 } // namespace tm2

@@ -66,4 +66,10 @@ bool isUsableWindowPosition(double twips);
 // names a file that can be opened and is longer than 128 bytes.
 bool isRestorableSongPath(const QString& path);
 
+// The two halves of that check, for a reader that opens the song anyway:
+// the path's own rule (six characters, no NUL), and what fstat found of
+// the opened file.
+bool hasRestorableSongName(const QString& path);
+bool isRestorableSongFile(bool regularFile, qint64 size);
+
 } // namespace tm2

@@ -15,17 +15,19 @@ namespace tm2 {
 namespace {
 
 SongFileBytes readOpenFile(int fd) {
-    SongFileBytes bytes;
     struct stat info;
     if (::fstat(fd, &info) != 0)
         return {};
     const qint64 length = info.st_size;
+    // A failed read leaves the file unreadable; what fstat found stands.
+    const SongFileBytes unreadable{.regularFile = S_ISREG(info.st_mode), .fileSize = length};
+    SongFileBytes bytes = unreadable;
 
     constexpr qint64 headerEnd = 3;
     if (length >= headerEnd) {
         std::array<std::uint8_t, 2> header{};
         if (!readExactlyAt(fd, 1, std::as_writable_bytes(std::span(header))))
-            return {};
+            return unreadable;
         bytes.versionByte = header[0];
         bytes.bitrateByte = header[1];
     }
@@ -33,7 +35,7 @@ SongFileBytes readOpenFile(int fd) {
     constexpr qint64 tagSize = qint64(sizeof bytes.tagBlock);
     if (length > tagSize + 1) {
         if (!readExactlyAt(fd, length - tagSize, std::as_writable_bytes(std::span(bytes.tagBlock))))
-            return {};
+            return unreadable;
         bytes.hasTagBlock = true;
     }
 

@@ -16,6 +16,9 @@ struct SongFileBytes {
     std::uint8_t versionByte = 0; // byte 2 (offset 1); 0 when the file is shorter
     std::uint8_t bitrateByte = 0; // byte 3 (offset 2); 0 when the file is shorter
     bool hasTagBlock = false;     // length > 129 and the last 128 bytes were read
+    // What fstat found of the opened file, kept even when a read then failed.
+    bool regularFile = false;
+    qint64 fileSize = 0;
     std::array<std::uint8_t, 128> tagBlock{};
 };
 

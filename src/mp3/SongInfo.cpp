@@ -3,8 +3,10 @@
 namespace tm2 {
 
 SongInfo scanSong(const QString& path, BitratePass& pass) {
-    const SongFileBytes bytes = readSongFile(path);
+    return songInfo(readSongFile(path), pass);
+}
 
+SongInfo songInfo(const SongFileBytes& bytes, BitratePass& pass) {
     SongInfo info;
     info.tag = parseId3v1Tag(bytes);
     if (bytes.readable) {

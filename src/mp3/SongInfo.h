@@ -14,6 +14,10 @@ struct SongInfo {
     QString time; // TrackTime text
 };
 
+// What the bytes read of a song give, the bitrate taken from `pass`.
+SongInfo songInfo(const SongFileBytes& bytes, BitratePass& pass);
+
+// Reads the song and gives what its bytes give.
 SongInfo scanSong(const QString& path, BitratePass& pass);
 
 } // namespace tm2

@@ -1,8 +1,9 @@
 #include "mp3/TrackTime.h"
 
-#include "core/NumberText.h"
-
+#include <charconv>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace tm2 {
 
@@ -50,10 +51,36 @@ int estimateSeconds(qint64 length, int kbps) {
     return static_cast<int>(seconds);
 }
 
-QString TrackTime(int seconds) {
+namespace {
+
+QString formattedTime(int seconds) {
     const int minutes = seconds / 60;
-    return QLatin1Char(' ') + twoDigits(minutes) + QLatin1Char(':') +
-           twoDigits(seconds - 60 * minutes);
+    const int rest = seconds - 60 * minutes;
+    // " ", at least two digits of minutes, ":", two digits of seconds.
+    char text[24] = {' ', '0'};
+    char* const digitsAt = minutes >= 0 && minutes < 10 ? text + 2 : text + 1;
+    char* out = std::to_chars(digitsAt, std::end(text), minutes).ptr;
+    *out++ = ':';
+    if (rest >= 0 && rest < 10)
+        *out++ = '0';
+    out = std::to_chars(out, std::end(text), rest).ptr;
+    return QString::fromLatin1(text, out - text);
+}
+
+} // namespace
+
+QString TrackTime(int seconds) {
+    // A pass gives every row a time text. Those of the first hundred
+    // minutes are made once per thread and shared by all the rows showing
+    // them, which saves an allocation and its memory per row.
+    constexpr int sharedTimes = 6000;
+    if (seconds < 0 || seconds >= sharedTimes)
+        return formattedTime(seconds);
+    thread_local std::vector<QString> made(sharedTimes);
+    QString& text = made[static_cast<size_t>(seconds)];
+    if (text.isNull())
+        text = formattedTime(seconds);
+    return text;
 }
 
 } // namespace tm2

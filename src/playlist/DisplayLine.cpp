@@ -1,10 +1,11 @@
 #include "playlist/DisplayLine.h"
 
-#include "core/NumberText.h"
 #include "mp3/Genres.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
 
 namespace tm2 {
 
@@ -55,9 +56,14 @@ private:
 } // namespace
 
 QString displayLine(int number, const LineTexts& texts, const DisplaySwitches& shown) {
-    const QString numberPiece = numberText(number);
+    // The number as numberText writes it, kept on the stack.
+    char digits[16] = {' '};
+    const auto written = std::to_chars(number < 0 ? digits : digits + 1, std::end(digits), number);
+    std::array<char16_t, sizeof digits> numberPiece{};
+    const auto numberEnd = std::copy(digits, written.ptr, numberPiece.begin());
     LinePieces line;
-    line << numberPiece << u". " << texts.name << u" ";
+    line << QStringView(numberPiece.data(), numberEnd - numberPiece.begin()) << u". " << texts.name
+         << u" ";
     if (texts.tagged && shown.artist)
         line << u"-by- " << texts.artist << u" ";
     if (texts.tagged && shown.album)

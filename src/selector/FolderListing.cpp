@@ -6,12 +6,26 @@
 #include "playlist/Statistics.h"
 #include "selector/FolderFiles.h"
 
+#include <array>
+
 namespace tm2 {
 
 namespace {
 
 QString withoutExtension(const QString& fileName) {
     return fileName.left(qMax<qsizetype>(0, fileName.size() - 4));
+}
+
+// The genre code texts of a folder listing, made once and shared by every
+// row of that genre.
+const QString& genreCodeText(int code) {
+    static const std::array<QString, 256> codes = [] {
+        std::array<QString, 256> texts;
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i] = QString::number(i);
+        return texts;
+    }();
+    return codes.at(static_cast<size_t>(code));
 }
 
 const QString& playlistMark() {
@@ -28,14 +42,16 @@ FolderRow songFolderRow(const QString& fileName, const QString& fullPath, const 
         const Id3v1Tag& tag = *song.tag;
         // Tag fields end at their first NUL when read, so the line carries
         // the whole title and artist.
-        row.line = QLatin1Char('"') + tag.title + QLatin1String("\" by ") + tag.artist;
+        const QLatin1String by("\" by ");
+        row.line.reserve(1 + tag.title.size() + by.size() + tag.artist.size());
+        row.line.append(QLatin1Char('"')).append(tag.title).append(by).append(tag.artist);
         row.shownLine = tag.title;
         row.title = tag.title;
         row.artist = tag.artist;
         row.album = tag.album;
         row.year = tag.year;
         row.comment = tag.comment;
-        row.genreCode = QString::number(tag.genre);
+        row.genreCode = genreCodeText(tag.genre);
     } else {
         row.line = withoutExtension(fileName);
         row.shownLine = row.line;

@@ -1,8 +1,12 @@
+#include "core/StartupShutdown.h"
 #include "playlist/Rebuild.h"
+#include "playlist/RestoredPlaylist.h"
 #include "support/Fixtures.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace tm2;
 using namespace tm2::test;
@@ -23,6 +27,19 @@ void setPaths(AppState& state, const QStringList& paths) {
         row.time = u" 99:99"_s;
         row.line = u" 7. stale"_s;
         state.playlist.append(row);
+    }
+}
+
+void compareRows(const PlaylistTable& got, const PlaylistTable& expected) {
+    QCOMPARE(got.count(), expected.count());
+    for (int i = 0; i < got.count(); ++i) {
+        const PlaylistRow& a = got.at(i);
+        const PlaylistRow& b = expected.at(i);
+        const QStringList gotTexts = {a.path,  a.title, a.artist,  a.album, a.year,
+                                      a.genre, a.time,  a.comment, a.line};
+        const QStringList expectedTexts = {b.path,  b.title, b.artist,  b.album, b.year,
+                                           b.genre, b.time,  b.comment, b.line};
+        QCOMPARE(gotTexts, expectedTexts);
     }
 }
 
@@ -200,6 +217,72 @@ private Q_SLOTS:
         RefreshList2(state, host, allOn);
         QCOMPARE(state.playlist.at(0).time, u" 00:08"_s);
         QCOMPARE(state.playlist.at(1).time, u" 00:08"_s);
+    }
+
+    // Start-up restores and rebuilds in one pass that reads each song once;
+    // it must leave the rows, leave-outs and figures that a restore followed
+    // by a rebuild leaves. A song left out must not feed the bitrate pass:
+    // the small file's 256 kbit/s byte would change the next song's time.
+    void restoreAndRebuildMatchesARestoreThenARebuild_data() {
+        QTest::addColumn<double>("hidePaths");
+        QTest::addColumn<DisplaySwitches>("shown");
+        QTest::addColumn<int>("rowsBefore");
+        QTest::newRow("all shown") << 0.0 << allOn << 0;
+        QTest::newRow("paths hidden, some off")
+            << 1.0 << DisplaySwitches{true, false, true, false, true} << 0;
+        QTest::newRow("rows already in the table") << 0.0 << allOn << 3;
+    }
+    void restoreAndRebuildMatchesARestoreThenARebuild() {
+        QFETCH(double, hidePaths);
+        QFETCH(DisplaySwitches, shown);
+        QFETCH(int, rowsBefore);
+
+        const QString small = writeSong(dir.path(), u"small.mp3"_s, songBytes(128, 208));
+        // Restored, but too short for a tag block.
+        const QString edge = writeSong(dir.path(), u"edge.mp3"_s, songBytes(129, 160));
+        const QString noEntry = writeSong(dir.path(), u"noentry.mp3"_s, songBytes(96000, 80));
+        const QString pipe = dir.filePath(u"pipe.mp3"_s);
+        ::mkfifo(pipe.toLocal8Bit().constData(), 0600);
+        const QStringList saved = {
+            alpha, small,      noEntry, dir.filePath(u"gone.mp3"_s), plain, dir.path(), pipe,
+            edge,  u"a.mp3"_s, padded,  alpha + QChar(0) + u"x"_s,   alpha};
+
+        AppState expected;
+        AppState got;
+        for (AppState* state : {&expected, &got}) {
+            state->settings.HidePaths = hidePaths;
+            setPaths(*state, QStringList(rowsBefore, padded));
+            state->playlistList.selected = std::vector<bool>(size_t(rowsBefore), true);
+        }
+        RecordingHost expectedHost;
+        QVERIFY(restoreSavedSongs(saved, expected.playlist));
+        RefreshList2(expected, expectedHost, shown);
+        RecordingHost host;
+        QVERIFY(restoreAndRebuild(got, host, shown, saved));
+
+        QCOMPARE(got.playlist.count(), rowsBefore + 6);
+        compareRows(got.playlist, expected.playlist);
+        QCOMPARE(got.playlistList.selected, expected.playlistList.selected);
+        QCOMPARE(got.playlistList.currentIndex, -1);
+        QCOMPARE(host.statuses, expectedHost.statuses);
+        QCOMPARE(host.progress.size(), expectedHost.progress.size());
+    }
+
+    // The table's last row is taken, the songs after it are left out and
+    // that is said, as by the restore alone.
+    void restoreAndRebuildStopsAtAFullTable() {
+        const QStringList saved = {alpha, dir.filePath(u"gone.mp3"_s), plain};
+        AppState expected;
+        AppState got;
+        for (AppState* state : {&expected, &got})
+            setPaths(*state, QStringList(MaxTableRows - 1, dir.filePath(u"gone/x.mp3"_s)));
+        RecordingHost host;
+        QVERIFY(!restoreSavedSongs(saved, expected.playlist));
+        RefreshList2(expected, host, allOn);
+        QVERIFY(!restoreAndRebuild(got, host, allOn, saved));
+        QCOMPARE(got.playlist.count(), MaxTableRows);
+        QCOMPARE(got.playlist.at(MaxTableRows - 1).path, alpha);
+        compareRows(got.playlist, expected.playlist);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "player/PlayerFolder.h"
 #include "playlist/Numbering.h"
 #include "playlist/Rebuild.h"
+#include "playlist/RestoredPlaylist.h"
 #include "playlist/Statistics.h"
 #include "selector/Adding.h"
 #include "ui/forms/FileController.h"
@@ -299,7 +300,7 @@ void Form1::load(const std::function<void()>& closeSplash) {
 
     bool playlistRestored = true;
     settingsLocation_ = settingsLocation(configEnvironment());
-    const std::optional<QByteArray> contents = readSettingsFileContents(settingsLocation_.filePath);
+    std::optional<QByteArray> contents = readSettingsFileContents(settingsLocation_.filePath);
     if (!contents) {
         closeSplash();
         showMessage(QStringLiteral("Tumblemix2.ini not found.  Commencing with Setup."),
@@ -307,8 +308,9 @@ void Form1::load(const std::function<void()>& closeSplash) {
         SetWindowTopmost(this, 0);
         form4_->exec();
     } else {
-        playlistRestored = readSettingsFile(*contents);
-        RefreshList2();
+        // Restores and rebuilds the playlist.
+        playlistRestored = readSettingsFile(std::move(*contents));
+        lists_->showPlaylist();
         show();
         activateWindow();
     }
@@ -323,8 +325,9 @@ void Form1::load(const std::function<void()>& closeSplash) {
     Timer1->start();
 }
 
-bool Form1::readSettingsFile(const QByteArray& contents) {
+bool Form1::readSettingsFile(QByteArray contents) {
     const SettingsFileRead read = parseSettingsFile(contents);
+    contents.clear(); // the bytes are not wanted while the playlist is built
     const SettingsFileSteps steps = applySettingsFile(read, state_.settings);
     // The Setup dialog's location box and option boxes are live copies of
     // the variables; `EXENAME` takes what the box holds.
@@ -345,7 +348,9 @@ bool Form1::readSettingsFile(const QByteArray& contents) {
     // A last folder that is gone leaves the selector where it is.
     if (steps.lastFolder)
         listLastFolder(*steps.lastFolder);
-    return restoreSavedSongs(read.playlistPaths, state_.playlist);
+    // Each saved song is read once, by the check that restores it; its row
+    // is built from that read.
+    return restoreAndRebuild(state_, *this, displaySwitches(), read.playlistPaths);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

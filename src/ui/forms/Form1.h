@@ -114,7 +114,7 @@ private:
     void wireCommands();
 
     // False when the playlist it lists did not fit into the table.
-    bool readSettingsFile(const QByteArray& contents);
+    bool readSettingsFile(QByteArray contents);
     QWidget* messageParent();
 
     // The file selector (Form1Selector.cpp).
