@@ -112,8 +112,12 @@ private Q_SLOTS:
 
     void mainWindowControlsCarryTheirNames() {
         Form1 window;
+        // A drop-down list is read by its current text on Linux and says
+        // what it is in its description.
+        QAccessibleInterface* drives = of(control(&window, "Drive1"));
+        QCOMPARE(drives->role(), QAccessible::ComboBox);
+        QCOMPARE(drives->text(QAccessible::Description), u"Drive"_s);
         const QList<std::tuple<const char*, QAccessible::Role, QString>> expected = {
-            {"Drive1", QAccessible::ComboBox, u"Drive"_s},
             {"Dir1", QAccessible::Tree, u"Folder"_s},
             {"List2", QAccessible::List, u"File Selector"_s},
             {"List1", QAccessible::List, u"Song Playlist"_s},
@@ -147,7 +151,7 @@ private Q_SLOTS:
         Form4 setup(settings, host, Form4::LoadFrom::Variables, nullptr);
         Form5 save(
             state, host, folder, [] {}, [] {}, nullptr);
-        Form6 about({}, nullptr);
+        Form6 about([] {}, nullptr);
         const QList<std::pair<QDialog*, QStringList>> dialogs = {
             {&tags, {u"Wipe Tag"_s, u"Okay"_s, u"Cancel"_s}},
             {&options, {u"Okay"_s, u"Apply"_s, u"Cancel"_s}},
@@ -179,15 +183,19 @@ private Q_SLOTS:
 
         // The tag editor's fields by their captions, not by their frame's.
         const QList<std::pair<const char*, QString>> fields = {
-            {"Text1", u"Title"_s}, {"Text2", u"Artist"_s}, {"Text3", u"Album"_s},
-            {"Text4", u"Year"_s},  {"Combo1", u"Genre"_s}, {"Text6", u"Comment"_s},
+            {"Text1", u"Title"_s}, {"Text2", u"Artist"_s},  {"Text3", u"Album"_s},
+            {"Text4", u"Year"_s},  {"Text6", u"Comment"_s},
         };
         for (const auto& [name, caption] : fields)
             QCOMPARE(of(control(&tags, name))->text(QAccessible::Name), caption);
+        // The genre list is labelled by its caption, as Linux readers ask.
+        const auto labels = of(control(&tags, "Combo1"))->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.front().first->text(QAccessible::Name), u"Genre"_s);
 
         QCOMPARE(of(control(&setup, "Text1"))->text(QAccessible::Name), u"Player Location"_s);
         QCOMPARE(of(control(&setup, "Dir2"))->text(QAccessible::Name), u"Folder"_s);
-        QCOMPARE(of(control(&setup, "Drive2"))->text(QAccessible::Name), u"Drive"_s);
+        QCOMPARE(of(control(&setup, "Drive2"))->text(QAccessible::Description), u"Drive"_s);
         QCOMPARE(of(control(&save, "Text1"))->text(QAccessible::Name), u"Save as"_s);
         QCOMPARE(of(control(&save, "File1"))->text(QAccessible::Name), u"File selector"_s);
     }

@@ -257,9 +257,10 @@ private Q_SLOTS:
             QCOMPARE(clicked.count(), 1);
             QCOMPARE(closer.seen, bringsUp);
         }
-        // The focus stays on the button through what came up and went.
-        if (!bringsUp.isEmpty())
-            QTRY_COMPARE(focusedName(), button);
+        // The button keeps the window's focus, and shows, through what came
+        // up and went.
+        QTRY_COMPARE(window->focusWidget(), pushButton);
+        QVERIFY(pushButton->isVisible());
         QCOMPARE(window->isVisible(), true);
     }
 
@@ -488,7 +489,7 @@ private Q_SLOTS:
         QCOMPARE(setTops, 1);
 
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-            Form6 again({}, nullptr);
+            Form6 again([] {}, nullptr);
             QVERIFY(showActive(&again));
             control(&again, "List1")->setFocus(Qt::OtherFocusReason);
             type(key);

@@ -188,6 +188,8 @@ void Form1::buildFileSelector() {
     });
 
     Drive1->setAccessibleName(QStringLiteral("Drive"));
+    // On Linux a drop-down list is read by its current text; this says what it is.
+    Drive1->setAccessibleDescription(QStringLiteral("Drive"));
     Dir1->setAccessibleName(QStringLiteral("Folder"));
 
     List2 = new SongListView(Frame1);

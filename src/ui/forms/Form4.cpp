@@ -80,6 +80,8 @@ void Form4::buildLocator() {
     Dir2_ = locator_->folderTree();
     File1_ = locator_->fileList();
     locator_->driveList()->setAccessibleName(QStringLiteral("Drive"));
+    // On Linux a drop-down list is read by its current text; this says what it is.
+    locator_->driveList()->setAccessibleDescription(QStringLiteral("Drive"));
     Dir2_->setAccessibleName(QStringLiteral("Folder"));
     File1_->setAccessibleName(Frame3_->title());
 

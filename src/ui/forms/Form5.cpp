@@ -55,6 +55,8 @@ void Form5::buildFileSelector() {
                               Frame4_);
     File1_ = selector_->fileList();
     selector_->driveList()->setAccessibleName(QStringLiteral("Drive"));
+    // On Linux a drop-down list is read by its current text; this says what it is.
+    selector_->driveList()->setAccessibleDescription(QStringLiteral("Drive"));
     selector_->folderTree()->setAccessibleName(QStringLiteral("Folder"));
     File1_->setAccessibleName(Frame4_->title());
     connect(selector_, &FileSelectorPanel::driveNotAvailable, this, [this] {

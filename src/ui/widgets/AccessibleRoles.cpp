@@ -34,7 +34,7 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         // While the button itself shows, it is the one a reader finds.
-        if (label()->button()->isVisible())
+        if (label()->button() && label()->button()->isVisible())
             state.invisible = true;
         return state;
     }
@@ -46,10 +46,10 @@ public:
     void doAction(const QString& action) override {
         // Later, as Qt's own buttons do: a command may open a modal dialog,
         // and the reader's call must return first.
-        if (action == pressAction())
-            label()->button()->animateClick();
-        else
+        if (action != pressAction())
             QAccessibleWidget::doAction(action);
+        else if (label()->button())
+            label()->button()->animateClick();
     }
 
 private:
@@ -99,7 +99,7 @@ public:
 
 QAccessibleInterface* accessibleRoleFactory(const QString& className, QObject* object) {
     if (className == QLatin1String(FlatButtonLabel::staticMetaObject.className())) {
-        if (auto* label = qobject_cast<FlatButtonLabel*>(object); label && label->button())
+        if (auto* label = qobject_cast<FlatButtonLabel*>(object))
             return new FlatButtonAccessible(label);
     }
     if (className == QLatin1String("QLabel") && object->property(StatusLineProperty).toBool())
@@ -107,6 +107,15 @@ QAccessibleInterface* accessibleRoleFactory(const QString& className, QObject* o
     if (className == QLatin1String("QLabel") && labelPresses().count(object) != 0)
         return new LabelButtonAccessible(static_cast<QLabel*>(object));
     return nullptr;
+}
+
+// Qt makes and keeps an object's interface as soon as the object reports a
+// change (a label does when its text is set), which may be before it was
+// marked; an interface of the wrong role is dropped, to be made anew.
+void dropInterfaceUnless(QObject* object, QAccessible::Role role) {
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object);
+    if (made && made->role() != role)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 } // namespace
@@ -122,12 +131,14 @@ void installAccessibleRoles() {
 void markAsStatusLine(QLabel* label) {
     installAccessibleRoles();
     label->setProperty(StatusLineProperty, true);
+    dropInterfaceUnless(label, QAccessible::StatusBar);
 }
 
 void markAsButton(QLabel* label, std::function<void()> press) {
     installAccessibleRoles();
     labelPresses()[label] = std::move(press);
     QObject::connect(label, &QObject::destroyed, [label] { labelPresses().erase(label); });
+    dropInterfaceUnless(label, QAccessible::Button);
 }
 
 } // namespace tm2
