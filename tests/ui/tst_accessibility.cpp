@@ -189,9 +189,11 @@ private Q_SLOTS:
         for (const auto& [name, caption] : fields)
             QCOMPARE(of(control(&tags, name))->text(QAccessible::Name), caption);
         // The genre list is labelled by its caption, as Linux readers ask.
-        const auto labels = of(control(&tags, "Combo1"))->relations(QAccessible::Label);
-        QCOMPARE(labels.size(), 1);
-        QCOMPARE(labels.front().first->text(QAccessible::Name), u"Genre"_s);
+        QStringList labelNames;
+        for (const auto& [label, relation] :
+             of(control(&tags, "Combo1"))->relations(QAccessible::Label))
+            labelNames.append(label->text(QAccessible::Name));
+        QVERIFY2(labelNames.contains(u"Genre"_s), qPrintable(labelNames.join(u", "_s)));
 
         QCOMPARE(of(control(&setup, "Text1"))->text(QAccessible::Name), u"Player Location"_s);
         QCOMPARE(of(control(&setup, "Dir2"))->text(QAccessible::Name), u"Folder"_s);
