@@ -64,7 +64,7 @@ private Q_SLOTS:
     void boxesComeFromVariablesOrStartCleared();
     void okayStoresLocationUnchangedAndBoxes();
     void cancelStoresNothing();
-    void onlyOkayAndCancelLeave();
+    void noCloseBoxButEscapeCancels();
     void clickingAnExecutableSetsLocation();
     void drivesThatCannotBeReadAreRefused();
     void hoverRules();
@@ -138,7 +138,7 @@ void TestForm4::cancelStoresNothing() {
     QCOMPARE(optionsOf(settings), optionsOf(unchanged));
 }
 
-void TestForm4::onlyOkayAndCancelLeave() {
+void TestForm4::noCloseBoxButEscapeCancels() {
     Settings settings;
     Form4 dialog(settings, host_, Form4::LoadFrom::Variables, nullptr);
     const Qt::WindowFlags flags = dialog.windowFlags();
@@ -148,11 +148,12 @@ void TestForm4::onlyOkayAndCancelLeave() {
 
     showAndWait(dialog);
     QSignalSpy finished(&dialog, &QDialog::finished);
-    QTest::keyClick(&dialog, Qt::Key_Escape);
+    control<QLineEdit>(&dialog, "Text1")->setText(QStringLiteral("/typed"));
     QTest::keyClick(control(&dialog, "Text1"), Qt::Key_Escape);
-    QVERIFY(!dialog.close());
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(finished.count(), 0);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
+    QCOMPARE(settings.EXENAME, Settings{}.EXENAME);
 }
 
 void TestForm4::clickingAnExecutableSetsLocation() {

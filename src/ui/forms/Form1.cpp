@@ -22,6 +22,7 @@
 #include "ui/look/FitCaption.h"
 #include "ui/look/Look.h"
 #include "ui/look/Twips.h"
+#include "ui/widgets/AccessibleRoles.h"
 #include "ui/widgets/CheckValue.h"
 #include "ui/widgets/CutRowTips.h"
 #include "ui/widgets/DriveList.h"
@@ -29,6 +30,7 @@
 #include "ui/widgets/FileSelectorPanel.h"
 #include "ui/widgets/FolderTree.h"
 #include "ui/widgets/HoverRules.h"
+#include "ui/widgets/Keyboard.h"
 #include "ui/widgets/MessageBox.h"
 #include "ui/widgets/SongListView.h"
 
@@ -113,6 +115,7 @@ QLabel* makeStatusLine(QWidget* parent, const QString& name, const QString& capt
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setLineWidth(1);
     label->setTextFormat(Qt::PlainText);
+    markAsStatusLine(label);
     return label;
 }
 
@@ -130,6 +133,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
     buildFileSelector();
     buildPlaylistFrame();
     buildFlatButtons();
+    setKeyboardOrder();
     wireHoverRules();
     lists_ = std::make_unique<SongLists>(state_, List1, List2);
     wireCommands();
@@ -186,8 +190,14 @@ void Form1::buildFileSelector() {
         showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
     });
 
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    // On Linux a drop-down list is read by its current text; this says what it is.
+    Drive1->setAccessibleDescription(QStringLiteral("Drive"));
+    Dir1->setAccessibleName(QStringLiteral("Folder"));
+
     List2 = new SongListView(Frame1);
     List2->setObjectName(QStringLiteral("List2"));
+    List2->setAccessibleName(Frame1->title());
     placeInTwips(List2, 3600, 240, 4695, 2010);
     showCutRowsInToolTips(List2);
     showCutRowsInToolTips(Dir1);
@@ -208,6 +218,7 @@ void Form1::buildPlaylistFrame() {
 
     List1 = new SongListView(Frame2);
     List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(Frame2->title());
     placeInTwips(List1, 120, 480, 8175, 2205);
     showCutRowsInToolTips(List1);
 
@@ -230,6 +241,21 @@ void Form1::buildFlatButtons() {
     addRow(Frame1, SelectorRowTop, SelectorButtonRow);
     addRow(Frame2, SortRowTop, SortButtonRow);
     addRow(Frame2, PlaylistRowTop, PlaylistButtonRow);
+}
+
+// Reading order: the file selector, its buttons, then the playlist's sort
+// buttons, the playlist and the buttons under it. The status lines take no
+// focus.
+void Form1::setKeyboardOrder() {
+    std::vector<TabStop> stops{Drive1, Dir1, List2};
+    for (const FlatButtonPlace& place : SelectorButtonRow)
+        stops.emplace_back(buttons_[place.command]);
+    for (const FlatButtonPlace& place : SortButtonRow)
+        stops.emplace_back(buttons_[place.command]);
+    stops.emplace_back(List1);
+    for (const FlatButtonPlace& place : PlaylistButtonRow)
+        stops.emplace_back(buttons_[place.command]);
+    tm2::setTabOrder(stops);
 }
 
 void Form1::wireHoverRules() {

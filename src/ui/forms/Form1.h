@@ -110,6 +110,7 @@ private:
     void buildFileSelector();
     void buildPlaylistFrame();
     void buildFlatButtons();
+    void setKeyboardOrder();
     void wireHoverRules();
     void wireCommands();
 

@@ -7,6 +7,7 @@
 #include "ui/look/Look.h"
 #include "ui/look/Twips.h"
 #include "ui/widgets/HoverRules.h"
+#include "ui/widgets/Keyboard.h"
 #include "ui/widgets/LimitedTextBox.h"
 #include "ui/widgets/PlainToolTip.h"
 
@@ -64,13 +65,18 @@ void Form2::buildFrame() {
     placeInTwips(Frame3_, 0, 0, 4335, 2055);
 
     const Qt::Alignment right = Qt::AlignRight;
-    makeCaption(Frame3_, QStringLiteral("Label1"), QStringLiteral("Title"), 240, 240, 495, right);
-    makeCaption(Frame3_, QStringLiteral("Label2"), QStringLiteral("Artist"), 240, 600, 495, right);
-    makeCaption(Frame3_, QStringLiteral("Label3"), QStringLiteral("Album"), 240, 960, 495, right);
-    makeCaption(Frame3_, QStringLiteral("Label4"), QStringLiteral("Year"), 240, 1320, 495, right);
-    makeCaption(Frame3_, QStringLiteral("Label5"), QStringLiteral("Genre"), 1560, 1320, 615, right);
-    makeCaption(Frame3_, QStringLiteral("Label6"), QStringLiteral("Comment"), 120, 1680, 735,
-                Qt::AlignLeft);
+    QLabel* title = makeCaption(Frame3_, QStringLiteral("Label1"), QStringLiteral("Title"), 240,
+                                240, 495, right);
+    QLabel* artist = makeCaption(Frame3_, QStringLiteral("Label2"), QStringLiteral("Artist"), 240,
+                                 600, 495, right);
+    QLabel* album = makeCaption(Frame3_, QStringLiteral("Label3"), QStringLiteral("Album"), 240,
+                                960, 495, right);
+    QLabel* year = makeCaption(Frame3_, QStringLiteral("Label4"), QStringLiteral("Year"), 240, 1320,
+                               495, right);
+    QLabel* genre = makeCaption(Frame3_, QStringLiteral("Label5"), QStringLiteral("Genre"), 1560,
+                                1320, 615, right);
+    QLabel* comment = makeCaption(Frame3_, QStringLiteral("Label6"), QStringLiteral("Comment"), 120,
+                                  1680, 735, Qt::AlignLeft);
 
     Text1_ = makeBox(Frame3_, QStringLiteral("Text1"), TextLimit, 840, 240, 3375);
     Text2_ = makeBox(Frame3_, QStringLiteral("Text2"), TextLimit, 840, 600, 3375);
@@ -86,6 +92,14 @@ void Form2::buildFrame() {
     giveListLook(Combo1_);
     placeInTwips(Combo1_, 2280, 1320, 1935, 315);
 
+    // Each box is named by its caption, for screen readers too.
+    title->setBuddy(Text1_);
+    artist->setBuddy(Text2_);
+    album->setBuddy(Text3_);
+    year->setBuddy(Text4_);
+    genre->setBuddy(Combo1_);
+    comment->setBuddy(Text6_);
+
     // The path lies on the dialog, over the frame's top edge.
     // Read-only rather than disabled, so that the path can be selected and
     // has a tooltip; it keeps the greyed look and stays out of the Tab
@@ -100,6 +114,7 @@ void Form2::buildFrame() {
             greyed.setColor(group, role, greyed.color(QPalette::Disabled, role));
     }
     Text5_->setPalette(greyed);
+    Text5_->setAccessibleName(QStringLiteral("Path"));
     placeInTwips(Text5_, 1800, 0, 1815, 285);
     Text5_->raise();
 }
@@ -114,6 +129,10 @@ void Form2::buildButtons() {
     connect(okayButton_.button, &QPushButton::clicked, this, &Form2::okay);
     connect(wipeButton_.button, &QPushButton::clicked, this, &Form2::wipeTag);
     connect(cancelButton_.button, &QPushButton::clicked, this, &Form2::reject);
+
+    tm2::setTabOrder(
+        {Text1_, Text2_, Text3_, Text4_, Combo1_, Text6_, wipeButton_, okayButton_, cancelButton_});
+    enterClicks(this, okayButton_.button);
 }
 
 void Form2::setUpHover() {

@@ -7,6 +7,7 @@
 #include "ui/look/Twips.h"
 #include "ui/widgets/CheckValue.h"
 #include "ui/widgets/HoverRules.h"
+#include "ui/widgets/Keyboard.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -88,6 +89,15 @@ void Form3::buildButtons() {
     connect(okayButton_.button, &QPushButton::clicked, this, &Form3::okay);
     connect(applyButton_.button, &QPushButton::clicked, this, &Form3::apply);
     connect(cancelButton_.button, &QPushButton::clicked, this, &Form3::reject);
+
+    // The boxes row by row, as they stand, then the buttons.
+    std::vector<TabStop> stops;
+    for (const PieceBox& piece : pieceBoxes)
+        stops.emplace_back(check(piece.number));
+    for (const FlatButton& flat : {okayButton_, applyButton_, cancelButton_})
+        stops.emplace_back(flat);
+    tm2::setTabOrder(stops);
+    enterClicks(this, okayButton_.button);
 }
 
 void Form3::setUpHover() {

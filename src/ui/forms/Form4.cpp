@@ -8,10 +8,12 @@
 #include "ui/look/Look.h"
 #include "ui/look/Twips.h"
 #include "ui/widgets/CheckValue.h"
+#include "ui/widgets/DriveList.h"
 #include "ui/widgets/FileList.h"
 #include "ui/widgets/FileSelectorPanel.h"
 #include "ui/widgets/FolderTree.h"
 #include "ui/widgets/HoverRules.h"
+#include "ui/widgets/Keyboard.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -77,11 +79,17 @@ void Form4::buildLocator() {
                                      Frame3_);
     Dir2_ = locator_->folderTree();
     File1_ = locator_->fileList();
+    locator_->driveList()->setAccessibleName(QStringLiteral("Drive"));
+    // On Linux a drop-down list is read by its current text; this says what it is.
+    locator_->driveList()->setAccessibleDescription(QStringLiteral("Drive"));
+    Dir2_->setAccessibleName(QStringLiteral("Folder"));
+    File1_->setAccessibleName(Frame3_->title());
 
     Frame4_ = makeGreyFrame(this, QStringLiteral("Frame4"), QStringLiteral("Player Location"), 0,
                             2520, 6615, 615);
     Text1_ = new QLineEdit(Frame4_);
     Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setAccessibleName(Frame4_->title());
     giveListLook(Text1_);
     placeInTwips(Text1_, 120, 240, 6375, 285);
 
@@ -110,7 +118,15 @@ void Form4::buildOptions() {
         FlatButton::create(Frame2_, QStringLiteral("Cancel"), QStringLiteral("Command1"),
                            QStringLiteral("Label3"), 1200, 240, 975, 255);
     connect(okayButton_.button, &QPushButton::clicked, this, &Form4::okay);
-    connect(cancelButton_.button, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(cancelButton_.button, &QPushButton::clicked, this, &Form4::reject);
+
+    std::vector<TabStop> stops{locator_->driveList(), Dir2_, File1_, Text1_};
+    for (const OptionBox& option : optionBoxes)
+        stops.emplace_back(check(option.number));
+    stops.emplace_back(okayButton_);
+    stops.emplace_back(cancelButton_);
+    tm2::setTabOrder(stops);
+    enterClicks(this, okayButton_.button);
 }
 
 void Form4::setUpHover() {

@@ -19,9 +19,10 @@ class FileSelectorPanel;
 class FolderTree;
 
 // The Setup dialog ("Tumblemix Setup"): where the player program is and
-// seven yes-or-no options. Only "Okay" and "Cancel" leave it; "Okay" stores
-// the location box into `EXENAME` unchanged and the boxes into the seven
-// option variables, "Cancel" stores nothing.
+// seven yes-or-no options. "Okay" (also Enter) stores the location box into
+// `EXENAME` unchanged and the boxes into the seven option variables;
+// "Cancel", Escape and a close request from the window manager store
+// nothing, on a first run as well.
 //
 // Unloading is the caller's part: connect to finished() to enable and show
 // the main window and then apply SetTop. Its boxes are the live copy of the
@@ -47,12 +48,6 @@ public:
     QString playerLocation() const;
 
     FolderTree* folderTree() const { return Dir2_; }
-
-public Q_SLOTS:
-    // Escape and every close request, the window manager's included, leave
-    // this dialog open. QCoreApplication::quit() asks the shown windows to
-    // close and so is refused while it is open; exit() ends the program.
-    void reject() override {}
 
 private:
     void buildLocator();

@@ -5,9 +5,12 @@
 #include "files/SaveTarget.h"
 #include "ui/look/Look.h"
 #include "ui/look/Twips.h"
+#include "ui/widgets/DriveList.h"
 #include "ui/widgets/FileList.h"
 #include "ui/widgets/FileSelectorPanel.h"
+#include "ui/widgets/FolderTree.h"
 #include "ui/widgets/HoverRules.h"
+#include "ui/widgets/Keyboard.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -51,6 +54,11 @@ void Form5::buildFileSelector() {
                                .filter = FileFilter::namePatterns(savePattern(SaveKind::Playlist))},
                               Frame4_);
     File1_ = selector_->fileList();
+    selector_->driveList()->setAccessibleName(QStringLiteral("Drive"));
+    // On Linux a drop-down list is read by its current text; this says what it is.
+    selector_->driveList()->setAccessibleDescription(QStringLiteral("Drive"));
+    selector_->folderTree()->setAccessibleName(QStringLiteral("Folder"));
+    File1_->setAccessibleName(Frame4_->title());
     connect(selector_, &FileSelectorPanel::driveNotAvailable, this, [this] {
         host_.showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
     });
@@ -64,6 +72,7 @@ void Form5::buildSaveAs() {
                             6375, 615);
     Text1_ = new QLineEdit(Frame3_);
     Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setAccessibleName(Frame3_->title());
     giveListLook(Text1_);
     placeInTwips(Text1_, 120, 240, 6135, 285);
 
@@ -85,6 +94,10 @@ void Form5::buildButtons() {
                            QStringLiteral("Label3"), 1920, 240, 1455, 255);
     connect(okayButton_.button, &QPushButton::clicked, this, &Form5::okay);
     connect(cancelButton_.button, &QPushButton::clicked, this, &Form5::reject);
+
+    tm2::setTabOrder({selector_->driveList(), selector_->folderTree(), File1_, Text1_, Check1_,
+                      okayButton_, cancelButton_});
+    enterClicks(this, okayButton_.button);
 }
 
 void Form5::setUpHover() {

@@ -4,11 +4,14 @@
 #include "ui/look/Look.h"
 #include "ui/look/SplashPicture.h"
 #include "ui/look/Twips.h"
+#include "ui/widgets/AccessibleRoles.h"
+#include "ui/widgets/FlatButtonLabel.h"
 #include "ui/widgets/FrameLine.h"
 #include "ui/widgets/HoverRules.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -111,6 +114,14 @@ void Form6::buildLabels() {
     };
     makeEdges(cool_, CoolEdges);
     makeEdges(copy_, CopyEdges);
+
+    // Tab reaches both labels after the list; the focus shows a label's frame.
+    for (QLabel* label : {copy_.label, cool_.label})
+        label->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(List1_, copy_.label);
+    setTabOrder(copy_.label, cool_.label);
+    markAsButton(copy_.label, [this] { copyToClipboard(); });
+    markAsButton(cool_.label, [this] { accept(); });
 }
 
 void Form6::setUpHover() {
@@ -149,7 +160,23 @@ bool Form6::eventFilter(QObject* watched, QEvent* event) {
                                                        : nullptr;
     if (!frame)
         return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::FocusIn) {
+        raiseFrame(*frame);
+        for (FrameLine* edge : frame->edges)
+            edge->show();
+    } else if (event->type() == QEvent::FocusOut) {
+        // Back to what the pointer shows: the frame stays under the pointer.
+        if (!frame->label->underMouse() && frame->label->window()->focusWidget() != frame->label) {
+            for (FrameLine* edge : frame->edges)
+                edge->hide();
+        }
+    } else if (event->type() == QEvent::KeyPress && isPressKey(static_cast<QKeyEvent*>(event))) {
+        if (frame == &cool_)
+            accept();
+        else
+            copyToClipboard();
+        return true;
+    } else if (event->type() == QEvent::MouseButtonPress) {
         sinkFrame(*frame);
     } else if (event->type() == QEvent::MouseButtonRelease) {
         raiseFrame(*frame);
@@ -164,6 +191,16 @@ bool Form6::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Form6::keyPressEvent(QKeyEvent* event) {
+    // Enter that no control takes is "Cool!"; Escape is the dialog's own.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Form6::copyToClipboard() {

@@ -15,7 +15,9 @@ class FrameLine;
 // The About box ("About Tumblemix 2"): the credits list over the product's
 // picture, and two labels that act as buttons, "Copy to Clipboard" and
 // "Cool!", each with a drawn 3-D frame that shows under the pointer and
-// sinks while a mouse button is down on it. "Cool!" closes the box.
+// sinks while a mouse button is down on it. "Cool!" closes the box. Tab
+// reaches both labels, the focus shows a label's frame, and Enter or Space
+// runs it; Enter elsewhere is "Cool!", Escape closes the box as well.
 //
 // It is made anew for every opening; `setTop` restores the main window's
 // order whenever the box closes.
@@ -28,6 +30,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The frame of one label: its top, left, bottom and right edge.

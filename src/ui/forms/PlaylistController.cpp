@@ -40,6 +40,8 @@ PlaylistController::PlaylistController(AppState& state, Host& host, SongLists& l
             [this] { move(&moveSelectedUp); });
     connect(buttons.button(Control::Down), &QPushButton::clicked, this,
             [this] { move(&moveSelectedDown); });
+    QPushButton* removeSelected = buttons.button(Control::RemoveSelected);
+    connect(lists_.playlist(), &SongListView::deletePressed, removeSelected, &QPushButton::click);
     connect(lists_.playlist(), &QAbstractItemView::doubleClicked, this,
             [this] { lists_.run([this] { removeCurrentRow(state_, host_); }); });
 }

@@ -59,6 +59,8 @@ SelectorController::SelectorController(AppState& state, Host& host, SongLists& l
     buildFilesMenu();
     connect(lists_.folder(), &QListView::doubleClicked, this,
             &SelectorController::folderRowDoubleClicked);
+    connect(lists_.folder(), &SongListView::enterPressed, this,
+            &SelectorController::folderRowDoubleClicked);
     connect(buttons.button(Control::AddSelected), &QPushButton::clicked, this,
             [this] { lists_.run([this] { addSelectedSongs(state_, host_); }); });
     connect(buttons.button(Control::InvertFolder), &QPushButton::clicked, this,
@@ -93,7 +95,12 @@ void SelectorController::buildGetAllMenu(const Form1Buttons& buttons) {
             window_.showSelector();
         });
     });
-    new MouseDownHook(buttons.button(Control::Special), [this] { GetAll->exec(QCursor::pos()); });
+    QPushButton* special = buttons.button(Control::Special);
+    new MouseDownHook(special, [this] { GetAll->exec(QCursor::pos()); });
+    // A mouse press never gets as far as a click; a key or a screen reader
+    // clicks it, and the menu comes up under the button.
+    connect(special, &QPushButton::clicked, this,
+            [this, special] { GetAll->exec(special->mapToGlobal(QPoint(0, special->height()))); });
 }
 
 void SelectorController::buildFilesMenu() {

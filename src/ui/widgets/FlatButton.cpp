@@ -1,16 +1,17 @@
 #include "ui/widgets/FlatButton.h"
 
 #include "ui/look/Twips.h"
+#include "ui/widgets/AccessibleRoles.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 namespace tm2 {
 
 FlatButton FlatButton::create(QWidget* parent, const QString& caption, const QString& buttonName,
                               const QString& labelName, int left, int top, int width, int height) {
+    installAccessibleRoles();
     FlatButton flat;
-    flat.label = new QLabel(caption, parent);
+    flat.label = new FlatButtonLabel(caption, parent);
     flat.label->setObjectName(labelName);
     flat.label->setAlignment(Qt::AlignCenter);
     flat.label->setMouseTracking(true);
@@ -22,16 +23,16 @@ FlatButton FlatButton::create(QWidget* parent, const QString& caption, const QSt
     placeInTwips(flat.button, left, top, width, height);
     flat.button->raise();
     flat.button->hide();
+    flat.label->setButton(flat.button);
     return flat;
 }
 
 void FlatButton::showButton() const {
-    button->show();
-    button->raise();
+    label->pointerShows();
 }
 
 void FlatButton::hideButton() const {
-    button->hide();
+    label->pointerHides();
 }
 
 } // namespace tm2

@@ -86,6 +86,20 @@ void SongListView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void SongListView::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (plain && enter && currentIndex().isValid()) {
+        event->accept();
+        Q_EMIT userEvent(event->type(), Qt::NoButton);
+        Q_EMIT enterPressed();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Delete) {
+        event->accept();
+        Q_EMIT userEvent(event->type(), Qt::NoButton);
+        Q_EMIT deletePressed();
+        return;
+    }
     QListView::keyPressEvent(event);
     Q_EMIT userEvent(event->type(), Qt::NoButton);
 }

@@ -14,7 +14,8 @@ namespace tm2 {
 // the left button double-clicks (doubleClicked); the second press of any
 // other button is an ordinary press. It reports the mouse, key and focus
 // events the statistics follow, after the list has handled them, so the
-// selection they read is the new one.
+// selection they read is the new one. Enter or Return on a current row and
+// Delete are reported for the window's commands; Ctrl+A selects every row.
 class SongListView : public QListView {
     Q_OBJECT
 public:
@@ -34,6 +35,9 @@ public:
 
 Q_SIGNALS:
     void userEvent(QEvent::Type type, Qt::MouseButton button);
+    // Enter or Return while the list has a current row.
+    void enterPressed();
+    void deletePressed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
