@@ -2,9 +2,7 @@
 
 namespace tm2 {
 
-SongInfo scanSong(const QString& path, BitratePass& pass) {
-    const SongFileBytes bytes = readSongFile(path);
-
+SongInfo songInfoOf(const SongFileBytes& bytes, BitratePass& pass) {
     SongInfo info;
     info.tag = parseId3v1Tag(bytes);
     if (bytes.readable) {
@@ -13,6 +11,10 @@ SongInfo scanSong(const QString& path, BitratePass& pass) {
     }
     info.time = TrackTime(info.seconds);
     return info;
+}
+
+SongInfo scanSong(const QString& path, BitratePass& pass) {
+    return songInfoOf(readSongFile(path), pass);
 }
 
 } // namespace tm2

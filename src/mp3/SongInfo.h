@@ -14,6 +14,10 @@ struct SongInfo {
     QString time; // TrackTime text
 };
 
+// The tag and time of a song from the bytes read of it.
+SongInfo songInfoOf(const SongFileBytes& bytes, BitratePass& pass);
+
+// Reads the song at `path` and gives its tag and time.
 SongInfo scanSong(const QString& path, BitratePass& pass);
 
 } // namespace tm2
