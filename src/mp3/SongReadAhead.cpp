@@ -5,17 +5,42 @@
 
 namespace tm2 {
 
+namespace {
+
+// A run of reads on the calling thread, and the time above which the run
+// counts as waiting on the disk: a read from the page cache takes some
+// microseconds, one from a disk a tenth of a millisecond or more.
+constexpr int ReadsPerRun = 8;
+constexpr std::chrono::microseconds SlowRun{ReadsPerRun * 100};
+
+} // namespace
+
 SongReadAhead::SongReadAhead(QStringList paths, int readers, int window)
     : paths_(std::move(paths)), count_(static_cast<int>(paths_.size())),
-      window_(std::max(1, window)) {
+      wantedReaders_(std::clamp(readers, 0, count_)), window_(std::max(1, window)) {}
+
+void SongReadAhead::startReaders() {
     // One song gains nothing from a thread.
-    const int threads = count_ < 2 ? 0 : std::clamp(readers, 0, count_);
-    if (threads == 0)
+    if (!readers_.empty() || count_ < 2 || wantedReaders_ == 0)
         return;
     ring_ = std::make_unique<Slot[]>(static_cast<size_t>(window_));
-    readers_.reserve(static_cast<size_t>(threads));
-    for (int i = 0; i < threads; ++i)
+    claimed_.store(taken_.load());
+    readers_.reserve(static_cast<size_t>(wantedReaders_));
+    for (int i = 0; i < wantedReaders_; ++i)
         readers_.emplace_back([this] { readSongs(); });
+}
+
+SongFileBytes SongReadAhead::readHere(int song) {
+    const auto start = std::chrono::steady_clock::now();
+    SongFileBytes bytes = readSongFile(paths_.at(song));
+    runTime_ += std::chrono::steady_clock::now() - start;
+    if (++runReads_ == ReadsPerRun) {
+        if (runTime_ > SlowRun)
+            startReaders();
+        runReads_ = 0;
+        runTime_ = {};
+    }
+    return bytes;
 }
 
 SongReadAhead::~SongReadAhead() {
@@ -56,8 +81,10 @@ SongFileBytes SongReadAhead::next() {
     const int song = taken_.load(std::memory_order_relaxed);
     Q_ASSERT(song < count_);
     if (readers_.empty()) {
+        // Taken before it is read, so readers started by this read begin
+        // with the song after it.
         taken_.store(song + 1, std::memory_order_relaxed);
-        return readSongFile(paths_.at(song));
+        return readHere(song);
     }
     Slot& slot = ring_[static_cast<size_t>(song % window_)];
     for (int filled = slot.song.load(std::memory_order_acquire); filled != song;

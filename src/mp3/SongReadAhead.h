@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -16,8 +17,12 @@ namespace tm2 {
 // who takes them: on a cold page cache the reads wait on the disk, and the
 // disk serves several at once. The results are taken strictly in list
 // order on the calling thread, at most `window` songs ahead of the last one
-// taken. A list too short to gain from threads is read on the calling
-// thread as each song is taken.
+// taken.
+//
+// Songs in the page cache read faster on the calling thread than threads
+// can hand them over, so the songs are read there as each is taken until a
+// run of reads shows that they wait on the disk; the readers start then and
+// take over from the next song. A list of one song is always read there.
 //
 // Every member function belongs to the thread that made the object; the
 // readers touch nothing but the object's own ring.
@@ -40,6 +45,8 @@ public:
     SongFileBytes next();
     // How many reader threads run (0: the songs are read as they are taken).
     int readerCount() const { return static_cast<int>(readers_.size()); }
+    // Starts the readers now rather than when reads turn out slow.
+    void startReaders();
 
 private:
     struct Slot {
@@ -50,10 +57,15 @@ private:
 
     void readSongs();
     void stopReaders();
+    SongFileBytes readHere(int song);
 
     const QStringList paths_;
     const int count_;
+    const int wantedReaders_;
     const int window_;
+    // The reads on the calling thread of the current run and their time.
+    int runReads_ = 0;
+    std::chrono::steady_clock::duration runTime_{};
     std::unique_ptr<Slot[]> ring_;
     // The next list index a reader takes on.
     std::atomic<int> claimed_{0};

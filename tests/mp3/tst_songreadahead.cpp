@@ -63,20 +63,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("songs");
         QTest::addColumn<int>("readers");
         QTest::addColumn<int>("window");
+        QTest::addColumn<int>("startAfter"); // songs taken before the readers start
         QTest::addColumn<int>("threads");
 
-        QTest::newRow("no songs") << 0 << 8 << 256 << 0;
-        QTest::newRow("one song is read by the caller") << 1 << 8 << 256 << 0;
-        QTest::newRow("fewer songs than readers") << 3 << 8 << 256 << 3;
-        QTest::newRow("each kind once") << 6 << 4 << 256 << 4;
-        QTest::newRow("many more songs than the ring") << 500 << 4 << 8 << 4;
-        QTest::newRow("ring of one") << 60 << 4 << 1 << 4;
-        QTest::newRow("no readers") << 20 << 0 << 256 << 0;
+        QTest::newRow("no songs") << 0 << 8 << 256 << 0 << 0;
+        QTest::newRow("one song is read by the caller") << 1 << 8 << 256 << 0 << 0;
+        QTest::newRow("fewer songs than readers") << 3 << 8 << 256 << 0 << 3;
+        QTest::newRow("each kind once") << 6 << 4 << 256 << 0 << 4;
+        QTest::newRow("many more songs than the ring") << 500 << 4 << 8 << 0 << 4;
+        QTest::newRow("ring of one") << 60 << 4 << 1 << 0 << 4;
+        QTest::newRow("readers take over mid-list") << 300 << 4 << 16 << 37 << 4;
+        QTest::newRow("no readers") << 20 << 0 << 256 << 0 << 0;
     }
     void takesEverySongInListOrder() {
         QFETCH(int, songs);
         QFETCH(int, readers);
         QFETCH(int, window);
+        QFETCH(int, startAfter);
         QFETCH(int, threads);
 
         QStringList paths;
@@ -88,8 +91,11 @@ private Q_SLOTS:
         }
 
         SongReadAhead ahead(paths, readers, window);
-        QCOMPARE(ahead.readerCount(), threads);
         QStringList got;
+        while (got.size() < startAfter)
+            got << summary(ahead.next());
+        ahead.startReaders();
+        QCOMPARE(ahead.readerCount(), threads);
         while (ahead.hasNext())
             got << summary(ahead.next());
         QCOMPARE(got, wanted);
@@ -110,6 +116,7 @@ private Q_SLOTS:
             paths << kinds.at(i % kinds.size());
         {
             SongReadAhead ahead(paths, 6, 16);
+            ahead.startReaders();
             for (int i = 0; i < taken; ++i)
                 QCOMPARE(summary(ahead.next()), expected.at(i % kinds.size()));
             QVERIFY(ahead.hasNext());
