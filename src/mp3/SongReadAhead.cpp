@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <climits>
 
+#include <sys/resource.h>
+
 namespace tm2 {
 
 namespace {
 
-// A run of reads on the calling thread, and the time above which the run
-// counts as waiting on the disk: a read from the page cache takes some
-// microseconds, one from a disk a tenth of a millisecond or more.
+// Reads on the calling thread are looked at in runs of this many.
 constexpr int ReadsPerRun = 8;
-constexpr std::chrono::microseconds SlowRun{ReadsPerRun * 100};
+
+// Blocks this thread has read from a disk so far (the kernel counts reads
+// that missed the page cache, not the preemptions a busy machine causes).
+long blocksReadFromDisk() {
+    struct rusage usage {};
+    return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_inblock : 0;
+}
 
 } // namespace
 
@@ -31,14 +37,13 @@ void SongReadAhead::startReaders() {
 }
 
 SongFileBytes SongReadAhead::readHere(int song) {
-    const auto start = std::chrono::steady_clock::now();
+    if (runReads_ == 0)
+        runStartBlocks_ = blocksReadFromDisk();
     SongFileBytes bytes = readSongFile(paths_.at(song));
-    runTime_ += std::chrono::steady_clock::now() - start;
     if (++runReads_ == ReadsPerRun) {
-        if (runTime_ > SlowRun)
-            startReaders();
         runReads_ = 0;
-        runTime_ = {};
+        if (blocksReadFromDisk() != runStartBlocks_)
+            startReaders();
     }
     return bytes;
 }

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -21,8 +20,8 @@ namespace tm2 {
 //
 // Songs in the page cache read faster on the calling thread than threads
 // can hand them over, so the songs are read there as each is taken until a
-// run of reads shows that they wait on the disk; the readers start then and
-// take over from the next song. A list of one song is always read there.
+// run of reads has to go to the disk; the readers start then and take over
+// from the next song. A list of one song is always read there.
 //
 // Every member function belongs to the thread that made the object; the
 // readers touch nothing but the object's own ring.
@@ -63,9 +62,10 @@ private:
     const int count_;
     const int wantedReaders_;
     const int window_;
-    // The reads on the calling thread of the current run and their time.
+    // The reads on the calling thread of the current run, and the blocks
+    // the thread had read from a disk when it began.
     int runReads_ = 0;
-    std::chrono::steady_clock::duration runTime_{};
+    long runStartBlocks_ = 0;
     std::unique_ptr<Slot[]> ring_;
     // The next list index a reader takes on.
     std::atomic<int> claimed_{0};
