@@ -9,7 +9,12 @@
 #include "PlainSongRead.h"
 #include "SongCorpus.h"
 #include "Timing.h"
+#include "core/FileNameRules.h"
 #include "core/Host.h"
+#include "core/Paths.h"
+#include "mp3/SongInfo.h"
+#include "playlist/Rebuild.h"
+#include "selector/FolderFiles.h"
 #include "selector/FolderListing.h"
 #include "selector/RecursiveGet.h"
 #include "ui/forms/Form1.h"
@@ -128,6 +133,37 @@ int makeTree(const QString& root, int leaves) {
     return files;
 }
 
+// Empties the kernel's page cache (needs the right to write
+// /proc/sys/vm/drop_caches); false when it could not.
+bool dropPageCache() {
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool dropped = ::write(fd, "3", 1) == 1;
+    ::close(fd);
+    return dropped;
+}
+
+// The listing as it was before the songs were read ahead: each song read
+// in turn by the row loop.
+int serialListing(tm2::Host& host, const QString& folder) {
+    const std::optional<QStringList> files = tm2::readFolderFiles(folder);
+    tm2::FolderTable rows;
+    tm2::BitratePass pass;
+    const int n = static_cast<int>(files->size());
+    for (int i = 0; i < n; ++i) {
+        const QString& name = files->at(i);
+        host.showProgress(tm2::scanningText(i, n, name));
+        const QString path = tm2::folderFilePath(folder, name);
+        if (tm2::isSongFileName(name))
+            rows.append(tm2::songFolderRow(name, path, tm2::scanSong(path, pass)));
+        else
+            rows.append(tm2::playlistFolderRow(name, path));
+    }
+    return rows.count();
+}
+
 // Every other row selected: as many selection ranges as a list can have.
 tm2::ListSelection everyOtherRow(int rows) {
     tm2::ListSelection selection;
@@ -195,7 +231,8 @@ int main(int argc, char** argv) {
 
     SilentHost host;
     NoEvents events;
-    std::vector<double> plainList, listing, windowListing, plainSelect, inversion, plainTree, walk;
+    std::vector<double> plainList, serial, listing, windowListing, plainSelect, inversion,
+        plainTree, walk;
     long checksum = 0;
     int gathered = 0;
     for (int run = 0; run < runs; ++run) {
@@ -205,6 +242,7 @@ int main(int argc, char** argv) {
             tm2::Dir1_Change(state, host, folder);
             checksum += state.folder.count();
         }));
+        serial.push_back(timed([&] { checksum += serialListing(host, folder); }));
         windowListing.push_back(timed([&] { window.RefreshList1(); }));
         plainSelect.push_back(plainRangeSelect(plainView, fragmented));
         folderList->setListSelection(fragmented);
@@ -221,12 +259,31 @@ int main(int argc, char** argv) {
         }));
     }
 
+    // Cold: the page cache emptied before each timed listing.
+    constexpr int coldRuns = 5;
+    bool cold = true;
+    std::vector<double> coldPlain, coldSerial, coldListing;
+    for (int run = 0; run < coldRuns && cold; ++run) {
+        cold = dropPageCache();
+        coldPlain.push_back(timed([&] { checksum += plainListing(encodedFolder); }));
+        cold = cold && dropPageCache();
+        coldSerial.push_back(timed([&] { checksum += serialListing(host, folder); }));
+        cold = cold && dropPageCache();
+        coldListing.push_back(timed([&] {
+            tm2::AppState state;
+            tm2::Dir1_Change(state, host, folder);
+            checksum += state.folder.count();
+        }));
+    }
+
     const double p = median(plainList), l = median(listing), w = median(windowListing);
     const double r = median(plainSelect), n = median(inversion);
     const double t = median(plainTree), g = median(walk);
     std::printf("median of %d runs (checksum %ld)\n", runs, checksum);
     std::printf("folder of %d songs\n", songs);
     std::printf("  plain C listing loop    %8.1f ms\n", p);
+    std::printf("  serial listing          %8.1f ms   %.2fx plain (each song read in turn)\n",
+                median(serial), median(serial) / p);
     std::printf("  folder listing          %8.1f ms   %.2fx plain\n", l, l / p);
     std::printf("  window folder listing   %8.1f ms   %.2fx plain (status line, lists)\n", w,
                 w / p);
@@ -238,5 +295,16 @@ int main(int argc, char** argv) {
                 gathered);
     std::printf("  plain readdir walk      %8.1f ms\n", t);
     std::printf("  Recurse Directory walk  %8.1f ms   %.2fx plain\n", g, g / t);
+    if (cold) {
+        const double cp = median(coldPlain), cs = median(coldSerial), cl = median(coldListing);
+        std::printf("cold page cache (dropped before each listing), median of %d runs\n", coldRuns);
+        std::printf("  plain C listing loop    %8.1f ms\n", cp);
+        std::printf("  serial listing          %8.1f ms   %.2fx plain (each song read in turn)\n",
+                    cs, cs / cp);
+        std::printf("  folder listing          %8.1f ms   %.2fx plain\n", cl, cl / cp);
+    } else {
+        std::printf("cold page cache: could not drop the cache (no right to write "
+                    "/proc/sys/vm/drop_caches); no cold figures\n");
+    }
     return 0;
 }

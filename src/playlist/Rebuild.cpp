@@ -1,6 +1,7 @@
 #include "playlist/Rebuild.h"
 
 #include "core/NumberText.h"
+#include "mp3/SongReadAhead.h"
 #include "playlist/Numbering.h"
 
 #include <cmath>
@@ -36,6 +37,13 @@ void RefreshList2(AppState& state, Host& host, const DisplaySwitches& shown) {
     // selection and current row.
     state.playlistList.reset(n);
 
+    QStringList paths;
+    paths.reserve(n);
+    for (int i = 0; i < n; ++i)
+        paths.append(state.playlist.at(i).path);
+    // The songs are read ahead of the rows, which take them in playlist order.
+    SongReadAhead songs(std::move(paths));
+
     PlaylistTable rebuilt;
     rebuilt.reserve(n);
     BitratePass pass;
@@ -48,7 +56,8 @@ void RefreshList2(AppState& state, Host& host, const DisplaySwitches& shown) {
             percentText = numberText(percent);
         }
         host.showProgress(scanningText(percentText, path));
-        rebuilt.append(makePlaylistRow(path, scanSong(path, pass), shown, hidePaths, i + 1));
+        rebuilt.append(
+            makePlaylistRow(path, songInfo(songs.next(), pass), shown, hidePaths, i + 1));
     }
     state.playlist = std::move(rebuilt);
 

@@ -2,6 +2,7 @@
 
 #include "core/FileNameRules.h"
 #include "core/Paths.h"
+#include "mp3/SongReadAhead.h"
 #include "playlist/Rebuild.h"
 #include "playlist/Statistics.h"
 #include "selector/FolderFiles.h"
@@ -92,14 +93,25 @@ void listFolderRows(AppState& state, Host& host) {
     state.selector.playlistLineCounts.clear();
     state.folder.reserve(n);
 
+    QStringList paths;
+    paths.reserve(n);
+    QStringList songPaths;
+    songPaths.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        paths.append(folderFilePath(state.selector.folderPath, files.at(i)));
+        if (isSongFileName(files.at(i)))
+            songPaths.append(paths.constLast());
+    }
+    // The songs are read ahead of the rows, which take them in folder order.
+    SongReadAhead songs(std::move(songPaths));
     // One bitrate pass for the whole listing, as for a rebuild.
     BitratePass pass;
     for (int i = 0; i < n; ++i) {
         const QString& name = files.at(i);
         host.showProgress(scanningText(i, n, name));
-        const QString path = folderFilePath(state.selector.folderPath, name);
+        const QString& path = paths.at(i);
         if (isSongFileName(name))
-            state.folder.append(songFolderRow(name, path, scanSong(path, pass)));
+            state.folder.append(songFolderRow(name, path, songInfo(songs.next(), pass)));
         else
             state.folder.append(playlistFolderRow(name, path));
     }
