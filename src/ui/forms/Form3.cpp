@@ -92,6 +92,7 @@ void Form3::buildButtons() {
 
     // The boxes row by row, as they stand, then the buttons.
     std::vector<TabStop> stops;
+    stops.reserve(pieceBoxes.size() + 3);
     for (const PieceBox& piece : pieceBoxes)
         stops.emplace_back(check(piece.number));
     for (const FlatButton& flat : {okayButton_, applyButton_, cancelButton_})
