@@ -52,6 +52,10 @@ QString pathOf(const QString& prefix, std::string_view name) {
 
 SongWalk::SongWalk(PlaylistTable& playlist, GatherEvents& events)
     : playlist_(playlist), events_(events) {
+    // A gather may fill the table; room for every row up front spares the
+    // table's moves to ever larger blocks. Pages of the block are only
+    // taken as rows fill them.
+    playlist_.reserve(MaxTableRows);
     sinceEvents_.start();
 }
 
