@@ -33,17 +33,6 @@ SettingsFileSteps applySettingsFile(const SettingsFileRead& read, Settings& sett
     };
 }
 
-bool restoreSavedSongs(const QStringList& paths, PlaylistTable& playlist) {
-    for (const QString& path : paths) {
-        if (!isRestorableSongPath(path))
-            continue;
-        if (playlist.isFull())
-            return false;
-        playlist.append(PlaylistRow{.path = path});
-    }
-    return true;
-}
-
 SettingsFileValues settingsFileValues(const AppState& state, const ShutdownWindows& windows) {
     const Settings& s = state.settings;
     SettingsFileValues values;

@@ -33,11 +33,6 @@ struct SettingsFileSteps {
 // here; they follow the window.
 SettingsFileSteps applySettingsFile(const SettingsFileRead& read, Settings& settings);
 
-// Appends the saved song paths that can be restored to the playlist, in
-// their order and duplicates included, as long as the table has room.
-// False when a song that could be restored found the table full.
-[[nodiscard]] bool restoreSavedSongs(const QStringList& paths, PlaylistTable& playlist);
-
 // What shut-down reads from windows for the settings file.
 struct ShutdownWindows {
     // The Setup dialog's option boxes in the order of OptionKeys. They are

@@ -1,8 +1,11 @@
 #include "playlist/RestoredPlaylist.h"
 
 #include "core/SettingsFile.h"
+#include "mp3/SongReadAhead.h"
 #include "playlist/Numbering.h"
 #include "playlist/Rebuild.h"
+
+#include <vector>
 
 namespace tm2 {
 
@@ -13,6 +16,23 @@ bool restoreAndRebuild(AppState& state, Host& host, const DisplaySwitches& shown
     const auto saved = static_cast<int>(savedPaths.size());
     const int work = before + saved;
 
+    // Rows already in the table are rebuilt first, as the rebuild after the
+    // restore would; then the saved paths whose names may be songs. Their
+    // songs are read ahead of the rows, which take them in this order.
+    QStringList paths;
+    paths.reserve(work);
+    std::vector<int> savedIndex; // the saved list's index of each candidate
+    savedIndex.reserve(static_cast<size_t>(saved));
+    for (int i = 0; i < before; ++i)
+        paths.append(state.playlist.at(i).path);
+    for (int i = 0; i < saved; ++i) {
+        if (hasRestorableSongName(savedPaths.at(i))) {
+            paths.append(savedPaths.at(i));
+            savedIndex.push_back(i);
+        }
+    }
+    SongReadAhead songs(paths);
+
     PlaylistTable rebuilt;
     rebuilt.reserve(qMin(work, MaxTableRows));
     BitratePass pass;
@@ -20,19 +40,15 @@ bool restoreAndRebuild(AppState& state, Host& host, const DisplaySwitches& shown
         rebuilt.append(
             makePlaylistRow(path, songInfo(bytes, pass), shown, hidePaths, rebuilt.count() + 1));
     };
-    // Rows already in the table are rebuilt first, as the rebuild after
-    // the restore would.
     for (int i = 0; i < before; ++i) {
-        const QString& path = state.playlist.at(i).path;
+        const QString& path = paths.at(i);
         host.showProgress(scanningText(i, work, path));
-        addRow(path, readSongFile(path));
+        addRow(path, songs.next());
     }
     bool allRestored = true;
-    for (int i = 0; i < saved; ++i) {
+    for (const int i : savedIndex) {
         const QString& path = savedPaths.at(i);
-        if (!hasRestorableSongName(path))
-            continue;
-        const SongFileBytes bytes = readSongFile(path);
+        const SongFileBytes bytes = songs.next();
         if (!isRestorableSongFile(bytes.regularFile, bytes.fileSize))
             continue;
         if (rebuilt.isFull()) {

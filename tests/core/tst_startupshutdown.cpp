@@ -97,39 +97,6 @@ private Q_SLOTS:
         QCOMPARE(steps.lastFolder, lastFolder ? std::optional(QStringLiteral("/")) : std::nullopt);
     }
 
-    void restoringSavedSongs() {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString song = dir.filePath(QStringLiteral("song.mp3"));
-        const QString small = dir.filePath(QStringLiteral("small.mp3"));
-        writeFile(song, QByteArray(129, 'x'));
-        writeFile(small, QByteArray(128, 'x'));
-        const QStringList saved = {song, small, dir.filePath(QStringLiteral("gone.mp3")),
-                                   QStringLiteral("a.mp3"), song};
-
-        PlaylistTable playlist;
-        QVERIFY(restoreSavedSongs(saved, playlist));
-        QCOMPARE(playlist.count(), 2);
-        QCOMPARE(playlist.at(0).path, song);
-        QCOMPARE(playlist.at(1).path, song);
-
-        // The table's last row is taken; nothing is appended after that,
-        // and a song left out says so. Paths that name no song do not.
-        const QString gone = dir.filePath(QStringLiteral("gone.mp3"));
-        const struct {
-            QStringList saved;
-            bool allRestored;
-        } cases[] = {{{song}, true}, {{song, gone, small}, true}, {{song, gone, song}, false}};
-        for (const auto& [tail, allRestored] : cases) {
-            PlaylistTable nearlyFull;
-            for (int i = 0; i < MaxTableRows - 1; ++i)
-                nearlyFull.append(PlaylistRow{.path = small});
-            QCOMPARE(restoreSavedSongs(tail, nearlyFull), allRestored);
-            QCOMPARE(nearlyFull.count(), MaxTableRows);
-            QCOMPARE(nearlyFull.at(MaxTableRows - 1).path, song);
-        }
-    }
-
     // The Setup boxes, not the variables, give the options and whether the
     // playlist is remembered; only a set box (1) remembers it.
     void collectingWhatShutDownWrites_data() {
@@ -212,7 +179,7 @@ private Q_SLOTS:
         AppState state;
         const SettingsFileRead read = parseSettingsFile(withLine(whole, line, damaged));
         const SettingsFileSteps steps = applySettingsFile(read, state.settings);
-        QVERIFY(restoreSavedSongs(read.playlistPaths, state.playlist));
+        QVERIFY(restoreSavedSongPaths(read.playlistPaths, state.playlist));
 
         ShutdownWindows windows;
         for (size_t i = 0; i < OptionKeys.size(); ++i)

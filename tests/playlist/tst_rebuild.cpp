@@ -1,4 +1,3 @@
-#include "core/StartupShutdown.h"
 #include "playlist/Rebuild.h"
 #include "playlist/RestoredPlaylist.h"
 #include "support/Fixtures.h"
@@ -255,7 +254,7 @@ private Q_SLOTS:
             state->playlistList.selected = std::vector<bool>(size_t(rowsBefore), true);
         }
         RecordingHost expectedHost;
-        QVERIFY(restoreSavedSongs(saved, expected.playlist));
+        QVERIFY(restoreSavedSongPaths(saved, expected.playlist));
         RefreshList2(expected, expectedHost, shown);
         RecordingHost host;
         QVERIFY(restoreAndRebuild(got, host, shown, saved));
@@ -268,6 +267,41 @@ private Q_SLOTS:
         QCOMPARE(host.progress.size(), expectedHost.progress.size());
     }
 
+    // Only paths that name a song of more than 128 bytes come back, in
+    // their order and duplicates included.
+    void restoreAndRebuildTakesOnlyRestorableSongs() {
+        const QString small = writeSong(dir.path(), u"tiny.mp3"_s, QByteArray(128, 'x'));
+        const QStringList saved = {alpha, small, dir.filePath(u"gone.mp3"_s), u"a.mp3"_s, alpha};
+        AppState state;
+        RecordingHost host;
+        QVERIFY(restoreAndRebuild(state, host, allOn, saved));
+        QCOMPARE(state.playlist.count(), 2);
+        QCOMPARE(state.playlist.at(0).path, alpha);
+        QCOMPARE(state.playlist.at(1).path, alpha);
+    }
+
+    // The table's last row is taken; nothing is appended after it, and a
+    // song left out says so. Paths that name no song do not.
+    void restoreAndRebuildFillsTheLastRow_data() {
+        QTest::addColumn<QStringList>("saved");
+        QTest::addColumn<bool>("allRestored");
+        const QString gone = dir.filePath(u"gone.mp3"_s);
+        const QString tiny = writeSong(dir.path(), u"tiny.mp3"_s, QByteArray(128, 'x'));
+        QTest::newRow("one song") << QStringList{alpha} << true;
+        QTest::newRow("then no songs") << QStringList{alpha, gone, tiny} << true;
+        QTest::newRow("then a song") << QStringList{alpha, gone, plain} << false;
+    }
+    void restoreAndRebuildFillsTheLastRow() {
+        QFETCH(QStringList, saved);
+        QFETCH(bool, allRestored);
+        AppState state;
+        setPaths(state, QStringList(MaxTableRows - 1, dir.filePath(u"gone/x.mp3"_s)));
+        RecordingHost host;
+        QCOMPARE(restoreAndRebuild(state, host, allOn, saved), allRestored);
+        QCOMPARE(state.playlist.count(), MaxTableRows);
+        QCOMPARE(state.playlist.at(MaxTableRows - 1).path, alpha);
+    }
+
     // The table's last row is taken, the songs after it are left out and
     // that is said, as by the restore alone.
     void restoreAndRebuildStopsAtAFullTable() {
@@ -277,7 +311,7 @@ private Q_SLOTS:
         for (AppState* state : {&expected, &got})
             setPaths(*state, QStringList(MaxTableRows - 1, dir.filePath(u"gone/x.mp3"_s)));
         RecordingHost host;
-        QVERIFY(!restoreSavedSongs(saved, expected.playlist));
+        QVERIFY(!restoreSavedSongPaths(saved, expected.playlist));
         RefreshList2(expected, host, allOn);
         QVERIFY(!restoreAndRebuild(got, host, allOn, saved));
         QCOMPARE(got.playlist.count(), MaxTableRows);

@@ -2,6 +2,7 @@
 
 #include "core/PathCodec.h"
 #include "core/PathFileSystem.h"
+#include "core/SettingsFile.h"
 
 #include <QFile>
 #include <QTest>
@@ -19,6 +20,17 @@ QByteArray padded(const QByteArray& text, int width, char pad) {
     return field;
 }
 } // namespace
+
+bool restoreSavedSongPaths(const QStringList& paths, PlaylistTable& playlist) {
+    for (const QString& path : paths) {
+        if (!isRestorableSongPath(path))
+            continue;
+        if (playlist.isFull())
+            return false;
+        playlist.append(PlaylistRow{.path = path});
+    }
+    return true;
+}
 
 QByteArray tagBlock(const TagFields& f, const QByteArray& marker) {
     QByteArray block = marker.left(3);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Host.h"
+#include "core/SongTables.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,6 +34,13 @@ public:
     QStringList questions; // "title|text"
     bool answerYes = false;
 };
+
+// Start-up's restore rule stated plainly, path by path, without the rows'
+// other columns: the saved paths that name a restorable song are appended in
+// their order, duplicates included, while the table has room. False when a
+// song that could be restored found the table full. The program restores
+// and rebuilds in one pass (restoreAndRebuild); its tests hold it to this.
+[[nodiscard]] bool restoreSavedSongPaths(const QStringList& paths, PlaylistTable& playlist);
 
 // The texts of a tag block, padded to their widths with `pad`.
 struct TagFields {
