@@ -11,6 +11,7 @@
 
 #include "SongCorpus.h"
 #include "Timing.h"
+#include "core/PathCodec.h"
 #include "core/SettingsFile.h"
 #include "core/SongTables.h"
 
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
     const char* const other = argc > 2 ? argv[2] : nullptr;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir dir;
+    // Without a runtime folder every child would warn about it on each start.
+    ::setenv("XDG_RUNTIME_DIR", tm2::pathToBytes(dir.path()).constData(), 0);
     QDir(dir.path()).mkpath(QStringLiteral("songs"));
     QDir(dir.path()).mkpath(QStringLiteral("empty"));
     const QStringList corpus =

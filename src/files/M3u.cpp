@@ -8,12 +8,10 @@
 #include "core/TextLines.h"
 #include "core/UniqueFd.h"
 #include "files/ShortPath.h"
-#include "playlist/Rebuild.h"
+#include "playlist/RestoredPlaylist.h"
 #include "playlist/Statistics.h"
 
 #include <QFile>
-
-#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,19 +39,17 @@ bool saveM3uFile(const QString& fileName, const QStringList& paths, PathForm for
 
 namespace {
 
-// The song a playlist line names, or nothing: a relative line is looked up
-// in the playlist file's own folder first, then in the working folder.
-std::optional<QString> songOfLine(const QString& line, const QString& listFolder) {
-    if (line.size() < 6)
-        return std::nullopt;
-    if (!line.startsWith(u'/')) {
+// The path a playlist line stands for: a relative line names the song of
+// that name in the playlist file's own folder when there is one, else the
+// line as it is (from the working folder). Whether it is a song is left to
+// the read that builds its row.
+QString pathOfLine(const QString& line, const QString& listFolder) {
+    if (!line.startsWith(u'/') && hasRestorableSongName(line)) {
         const QString nearList = folderFilePath(listFolder, line);
         if (isRestorableSongPath(nearList))
             return nearList;
     }
-    if (isRestorableSongPath(line))
-        return line;
-    return std::nullopt;
+    return line;
 }
 
 // The bytes of a playlist file; none for what is not a regular file. The
@@ -90,23 +86,16 @@ void importPlaylistFile(AppState& state, Host& host, const QString& fileName,
 
     const QByteArray contents = playlistFileContents(fileName);
     const QString listFolder = absoluteFolderOf(fileName);
-
-    bool full = false;
+    QStringList paths;
     for (const QByteArray& line : splitPlaylistLines(contents)) {
         // Header and comment lines of extended playlists name no song.
-        if (line.startsWith('#'))
-            continue;
-        const std::optional<QString> song = songOfLine(pathFromBytes(line), listFolder);
-        if (!song)
-            continue;
-        if (state.playlist.isFull()) {
-            full = true;
-            break;
-        }
-        state.playlist.append(PlaylistRow{.path = *song});
+        if (!line.startsWith('#'))
+            paths.append(pathOfLine(pathFromBytes(line), listFolder));
     }
 
-    RefreshList2(state, host, shown);
+    // The listed songs are appended and every row rebuilt; each listed song
+    // is opened once, by the read its row is built from.
+    const bool full = !restoreAndRebuild(state, host, shown, paths);
     PlayStats(state, host);
     if (full)
         host.showMessage(QStringLiteral("The playlist is full: it holds %1 songs, the most it can "
