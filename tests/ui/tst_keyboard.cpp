@@ -9,7 +9,9 @@
 #include "ui/forms/Form5.h"
 #include "ui/forms/Form6.h"
 #include "ui/forms/TagEditorOpening.h"
+#include "ui/widgets/FileList.h"
 #include "ui/widgets/FlatButton.h"
+#include "ui/widgets/FolderTree.h"
 #include "ui/widgets/HoverRules.h"
 #include "ui/widgets/Keyboard.h"
 #include "ui/widgets/SongListView.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -453,6 +456,49 @@ private Q_SLOTS:
         // Only "Okay" stores the cleared "Always on top." box.
         if (qobject_cast<Form4*>(&dialog))
             QCOMPARE(h.settings.AlwaysOnTop, result == QDialog::Accepted ? 0.0 : 1.0);
+    }
+
+    // Moving through the file list of Setup or Save by keys puts each file
+    // into the path box, as clicking it does; the dialog's own choice of
+    // the current file does not.
+    void arrowsInAFileListPickTheFile_data() {
+        QTest::addColumn<MakeDialog>("make");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("setup") << MakeDialog(makeSetup) << QString();
+        QTest::newRow("save") << MakeDialog(makeSave) << u".m3u"_s;
+    }
+    void arrowsInAFileListPickTheFile() {
+        QFETCH(MakeDialog, make);
+        QFETCH(QString, ending);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = QDir::cleanPath(folder.path());
+        const QStringList names = {u"one"_s + ending, u"three"_s + ending, u"two"_s + ending};
+        for (const QString& name : names) {
+            QFile file(path + u'/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        DialogHarness h;
+        make(h, path);
+        QDialog& dialog = *h.dialog;
+        QVERIFY(showActive(&dialog));
+        if (auto* setup = qobject_cast<Form4*>(&dialog))
+            QVERIFY(setup->folderTree()->setPath(path));
+        auto* files = control<FileList>(&dialog, "File1");
+        auto* box = control<QLineEdit>(&dialog, "Text1");
+        QCOMPARE(files->fileNames(), names);
+
+        const QString offered = box->text();
+        files->setCurrentRow(0);
+        QCOMPARE(box->text(), offered);
+        files->setFocus(Qt::TabFocusReason);
+        type(Qt::Key_Down);
+        QCOMPARE(box->text(), path + u"/three"_s + ending);
+        type(Qt::Key_End);
+        QCOMPARE(box->text(), path + u"/two"_s + ending);
+        type(Qt::Key_Up);
+        QCOMPARE(box->text(), path + u"/three"_s + ending);
     }
 
     // The about box's two labels: the focus shows a label's frame, Space

@@ -30,6 +30,15 @@ FileList::FileList(const FileFilter& filter, QWidget* parent)
             [this](QListWidgetItem* item) { Q_EMIT fileClicked(item->text()); });
 }
 
+void FileList::keyPressEvent(QKeyEvent* event) {
+    const QListWidgetItem* const before = currentItem();
+    QListWidget::keyPressEvent(event);
+    // Arrows, paging and typed letters pick the file they move to, as a
+    // click does; changes made by the program pick nothing.
+    if (QListWidgetItem* const now = currentItem(); now && now != before)
+        Q_EMIT fileClicked(now->text());
+}
+
 void FileList::setFolder(const QString& folder) {
     folder_ = folder;
     names_.clear();

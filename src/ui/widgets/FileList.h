@@ -37,8 +37,12 @@ public:
     QStringList fileNames() const { return names_; }
 
 Q_SIGNALS:
-    // The user clicked the file `name` of the current folder.
+    // The user clicked the file `name` of the current folder, or moved to
+    // it by keyboard.
     void fileClicked(const QString& name);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     FileFilter filter_;
