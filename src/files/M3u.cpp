@@ -45,7 +45,7 @@ namespace {
 // the read that builds its row.
 QString pathOfLine(const QString& line, const QString& listFolder) {
     if (!line.startsWith(u'/') && hasRestorableSongName(line)) {
-        const QString nearList = folderFilePath(listFolder, line);
+        QString nearList = folderFilePath(listFolder, line);
         if (isRestorableSongPath(nearList))
             return nearList;
     }
