@@ -10,7 +10,11 @@ namespace tm2 {
 namespace {
 
 // Reads on the calling thread are looked at in runs of this many.
-constexpr int ReadsPerRun = 8;
+constexpr int ReadsPerRun = 16;
+// The readers start after a run that read at least this much from a disk:
+// a page (eight 512-byte blocks) per song on average. The odd block a warm
+// run reads (a folder's or a file's metadata) does not start them.
+constexpr long DiskBlocksPerRun = 8L * ReadsPerRun;
 
 // Blocks this thread has read from a disk so far (the kernel counts reads
 // that missed the page cache, not the preemptions a busy machine causes).
@@ -42,7 +46,7 @@ SongFileBytes SongReadAhead::readHere(int song) {
     SongFileBytes bytes = readSongFile(paths_.at(song));
     if (++runReads_ == ReadsPerRun) {
         runReads_ = 0;
-        if (blocksReadFromDisk() != runStartBlocks_)
+        if (blocksReadFromDisk() - runStartBlocks_ >= DiskBlocksPerRun)
             startReaders();
     }
     return bytes;
