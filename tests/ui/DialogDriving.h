@@ -25,14 +25,20 @@ template <typename T = QWidget> T* control(const QWidget* form, const char* name
     return found;
 }
 
+// Which windows a poll answers.
+enum class WhatComesUp { MenusAndDialogs, DialogsOnly };
+
 // Runs `action` on the pop-up menu or modal dialog that comes up first, as
-// soon as it is up. A failed check inside `action` only returns from it:
-// let it note what it did and check that after the dialog has closed. The
-// returned poll may be deleted to stop waiting.
-inline QTimer* whenModal(std::function<void(QWidget*)> action) {
+// soon as it is up (on the dialog alone with DialogsOnly, so that a menu
+// another poll waits for is left to it). A failed check inside `action`
+// only returns from it: let it note what it did and check that after the
+// dialog has closed. The returned poll may be deleted to stop waiting.
+inline QTimer* whenModal(std::function<void(QWidget*)> action,
+                         WhatComesUp what = WhatComesUp::MenusAndDialogs) {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        QWidget* up = QApplication::activePopupWidget();
+    QObject::connect(poll, &QTimer::timeout, [poll, action, what] {
+        QWidget* up =
+            what == WhatComesUp::MenusAndDialogs ? QApplication::activePopupWidget() : nullptr;
         if (!up)
             up = QApplication::activeModalWidget();
         if (up) {
@@ -47,19 +53,23 @@ inline QTimer* whenModal(std::function<void(QWidget*)> action) {
 
 // Answers the message box that comes up next with `answer` and notes its
 // "title|text" in `seen`. Anything else that comes up instead is noted by
-// its name and closed.
+// its name and closed; with DialogsOnly a menu is left to a poll of its own
+// (both polls run at once, and either may see the menu first).
 inline QTimer* answerMessageBox(QStringList* seen,
-                                QMessageBox::StandardButton answer = QMessageBox::Ok) {
-    return whenModal([seen, answer](QWidget* up) {
-        auto* box = qobject_cast<QMessageBox*>(up);
-        if (!box || !box->button(answer)) {
-            seen->append(QStringLiteral("not a message box: ") + up->objectName());
-            up->close();
-            return;
-        }
-        seen->append(box->windowTitle() + QLatin1Char('|') + box->text());
-        box->button(answer)->click();
-    });
+                                QMessageBox::StandardButton answer = QMessageBox::Ok,
+                                WhatComesUp what = WhatComesUp::MenusAndDialogs) {
+    return whenModal(
+        [seen, answer](QWidget* up) {
+            auto* box = qobject_cast<QMessageBox*>(up);
+            if (!box || !box->button(answer)) {
+                seen->append(QStringLiteral("not a message box: ") + up->objectName());
+                up->close();
+                return;
+            }
+            seen->append(box->windowTitle() + QLatin1Char('|') + box->text());
+            box->button(answer)->click();
+        },
+        what);
 }
 
 // Puts the pointer where no window is, so that a window shown next does not

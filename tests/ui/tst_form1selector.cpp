@@ -264,7 +264,8 @@ private Q_SLOTS:
         QStringList seen;
         QStringList asked;
         chooseFromMenu(u"Delete"_s, &seen);
-        answerMessageBox(&asked, agree ? QMessageBox::Yes : QMessageBox::No);
+        answerMessageBox(&asked, agree ? QMessageBox::Yes : QMessageBox::No,
+                         WhatComesUp::DialogsOnly);
         QTest::mousePress(list->viewport(), Qt::RightButton, {}, rowCentre(list, 1));
         QCOMPARE(seen, (QStringList{u"FilesMenu"_s, u"Play Now"_s, u"Delete"_s}));
         QCOMPARE(asked, QStringList{u"Confirm File Delete|Are you sure you want to send "
@@ -317,7 +318,7 @@ private Q_SLOTS:
         QStringList asked;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
         chooseFromMenu(u"Delete"_s, &seen);
-        answerMessageBox(&asked, QMessageBox::Yes);
+        answerMessageBox(&asked, QMessageBox::Yes, WhatComesUp::DialogsOnly);
         QTest::mousePress(list->viewport(), Qt::RightButton, {}, rowCentre(list, 0));
         QCOMPARE(seen, (QStringList{u"FilesMenu"_s, u"Play Now"_s, u"Delete"_s}));
         QCOMPARE(asked.size(), 1);
