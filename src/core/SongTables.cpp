@@ -21,6 +21,14 @@ void applyStorageRule(PlaylistRow& row) {
         store(*text);
 }
 
+QStringList playlistPaths(const PlaylistTable& playlist) {
+    QStringList paths;
+    paths.reserve(playlist.count());
+    for (const PlaylistRow& row : playlist.rows())
+        paths.append(row.path);
+    return paths;
+}
+
 void applyStorageRule(FolderRow& row) {
     for (QString* text : {&row.line, &row.title, &row.artist, &row.album, &row.year, &row.comment,
                           &row.genreCode, &row.time, &row.shownLine})

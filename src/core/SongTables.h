@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -82,5 +83,8 @@ private:
 
 using PlaylistTable = SongTable<PlaylistRow>;
 using FolderTable = SongTable<FolderRow>;
+
+// The `path` column in playlist order.
+QStringList playlistPaths(const PlaylistTable& playlist);
 
 } // namespace tm2

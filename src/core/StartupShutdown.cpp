@@ -46,10 +46,8 @@ SettingsFileValues settingsFileValues(const AppState& state, const ShutdownWindo
     values.lastPath = windows.selectorFolder;
     constexpr size_t remember = optionIndexOf(&Settings::RememberOldList);
     static_assert(remember < OptionKeys.size());
-    if (windows.setupBoxes[remember] == 1) {
-        for (const PlaylistRow& row : state.playlist.rows())
-            values.playlistPaths.append(row.path);
-    }
+    if (windows.setupBoxes[remember] == 1)
+        values.playlistPaths = playlistPaths(state.playlist);
     return values;
 }
 

@@ -68,14 +68,6 @@ QByteArray playlistFileContents(const QString& fileName) {
 
 } // namespace
 
-QStringList playlistPaths(const PlaylistTable& playlist) {
-    QStringList paths;
-    paths.reserve(playlist.count());
-    for (const PlaylistRow& row : playlist.rows())
-        paths.append(row.path);
-    return paths;
-}
-
 void importPlaylistFile(AppState& state, Host& host, const QString& fileName,
                         const DisplaySwitches& shown) {
     if (isOn(state.settings.AutoClear)) {

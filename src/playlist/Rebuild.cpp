@@ -37,12 +37,8 @@ void RefreshList2(AppState& state, Host& host, const DisplaySwitches& shown) {
     // selection and current row.
     state.playlistList.reset(n);
 
-    QStringList paths;
-    paths.reserve(n);
-    for (int i = 0; i < n; ++i)
-        paths.append(state.playlist.at(i).path);
     // The songs are read ahead of the rows, which take them in playlist order.
-    SongReadAhead songs(std::move(paths));
+    SongReadAhead songs(playlistPaths(state.playlist));
 
     PlaylistTable rebuilt;
     rebuilt.reserve(n);

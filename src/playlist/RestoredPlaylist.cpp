@@ -19,12 +19,10 @@ bool restoreAndRebuild(AppState& state, Host& host, const DisplaySwitches& shown
     // Rows already in the table are rebuilt first, as the rebuild after the
     // restore would; then the saved paths whose names may be songs. Their
     // songs are read ahead of the rows, which take them in this order.
-    QStringList paths;
+    QStringList paths = playlistPaths(state.playlist);
     paths.reserve(work);
     std::vector<int> savedIndex; // the saved list's index of each candidate
     savedIndex.reserve(static_cast<size_t>(saved));
-    for (int i = 0; i < before; ++i)
-        paths.append(state.playlist.at(i).path);
     for (int i = 0; i < saved; ++i) {
         if (hasRestorableSongName(savedPaths.at(i))) {
             paths.append(savedPaths.at(i));
