@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/scripts/install-deps.sh"
 "$root/scripts/check-sources.sh"
+"$root/scripts/make-test-users.sh"
 
 cached=""
 command -v ccache >/dev/null && cached="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"

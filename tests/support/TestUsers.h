@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tm2::test {
+
+// Two local users for the tests that need an ordinary user and a second one
+// attacking it: scripts/test.sh makes them when it runs as root. A test
+// running as root sets the scene (files of the other user, folders the
+// ordinary user may not write) and runs the victim's side as the ordinary
+// user; without root, or without the users, such a test skips.
+struct TestUser {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    QString name;
+};
+
+inline constexpr const char* OrdinaryUserName = "tm2test";
+inline constexpr const char* OtherUserName = "tm2other";
+
+inline std::optional<TestUser> testUser(const char* name) {
+    if (::geteuid() != 0)
+        return std::nullopt;
+    const passwd* entry = ::getpwnam(name);
+    if (!entry)
+        return std::nullopt;
+    return TestUser{entry->pw_uid, entry->pw_gid, QString::fromLocal8Bit(entry->pw_name)};
+}
+
+// The ordinary user the victim's side runs as.
+inline std::optional<TestUser> ordinaryUser() {
+    return testUser(OrdinaryUserName);
+}
+
+// The second user, who owns what is planted.
+inline std::optional<TestUser> otherUser() {
+    return testUser(OtherUserName);
+}
+
+// Runs `work` in a child process that has become `user` for good (no
+// supplementary groups, real, effective and saved ids all the user's) and
+// gives its return value as the child's exit status; -1 when the child
+// could not be made or did not end normally. The child shares the test's
+// memory image at the fork, so it needs no access to the build folder;
+// it must not use the event loop or threads of the parent.
+inline int runAsUser(const TestUser& user, const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
+            ::setresuid(user.uid, user.uid, user.uid) != 0)
+            ::_exit(126);
+        ::_exit(work() & 0xff);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// `program` and `arguments` as a command that runs them as `user` through
+// setpriv (util-linux), for QProcess. The program file and every folder
+// above it must be open to the user; a build folder may not be, so copy
+// the program to a folder of the test's first.
+inline QStringList commandAsUser(const TestUser& user, const QString& program,
+                                 const QStringList& arguments) {
+    return QStringList{QStringLiteral("setpriv"),
+                       QStringLiteral("--reuid=%1").arg(user.uid),
+                       QStringLiteral("--regid=%1").arg(user.gid),
+                       QStringLiteral("--clear-groups"),
+                       QStringLiteral("--"),
+                       program} +
+           arguments;
+}
+
+} // namespace tm2::test
