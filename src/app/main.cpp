@@ -6,6 +6,7 @@
 #include "platform/X11PlayerWindows.h"
 #include "ui/forms/Form1.h"
 #include "ui/forms/Form7.h"
+#include "ui/forms/ProgramInstance.h"
 #include "ui/look/AppIcon.h"
 #include "ui/look/Look.h"
 #include "ui/look/TrayPictures.h"
@@ -104,6 +105,11 @@ int main(int argc, char** argv) {
     describeCommandLine(parser);
     parser.process(argumentsFromBytes(argc, argv));
     const QStringList startFiles = parser.positionalArguments();
+    // One program for each settings file: a later start hands its files to
+    // the running one and ends before any window is shown.
+    tm2::ProgramInstance instance;
+    if (instance.handOver(startFiles))
+        return 0;
     tm2::applyAppLook(app);
     app.setWindowIcon(tm2::applicationIcon());
     // The main window ends the program itself; its dialogs closing must not.
@@ -139,6 +145,7 @@ int main(int argc, char** argv) {
     // gather closes the window after it.
     if (!ended && !startFiles.isEmpty())
         mainWindow.addStartFiles(startFiles);
+    instance.deliverTo(mainWindow);
     // Closed during start-up (a termination request while Setup was open).
     if (ended)
         return 0;

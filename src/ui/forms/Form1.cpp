@@ -301,6 +301,10 @@ void Form1::addStartFiles(const QStringList& paths) {
     selectorCommands_->addStartFiles(paths);
 }
 
+void Form1::bringToFront() {
+    playerCommands_->restoreMainWindow();
+}
+
 void Form1::setTrash(Trash* trash) {
     selectorCommands_->setTrash(trash);
 }

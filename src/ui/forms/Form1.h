@@ -79,6 +79,9 @@ public:
     // Adds the songs, folders and playlist files named on the command line,
     // as the file selector's commands add them.
     void addStartFiles(const QStringList& paths);
+    // Brings the window back in its normal state and to the front, from
+    // behind its tray icon too, as the tray menu's "&Restore" does.
+    void bringToFront();
 
     // The display switches as the display options' check boxes hold them.
     DisplaySwitches displaySwitches() const override;

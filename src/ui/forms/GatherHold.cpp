@@ -8,6 +8,8 @@ namespace tm2 {
 
 namespace {
 
+int holdsAlive = 0;
+
 bool isUserInput(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -37,10 +39,16 @@ bool isUserInput(QEvent::Type type) {
 
 GatherHold::GatherHold(QWidget* window) : window_(window) {
     QCoreApplication::instance()->installEventFilter(this);
+    ++holdsAlive;
 }
 
 GatherHold::~GatherHold() {
+    --holdsAlive;
     QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool GatherHold::anyHeld() {
+    return holdsAlive > 0;
 }
 
 bool GatherHold::letEventsRun() {

@@ -21,6 +21,8 @@ public:
 
     bool letEventsRun() override;
     bool closeRequested() const { return closeRequested_; }
+    // Whether a gather is running anywhere in the program.
+    static bool anyHeld();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

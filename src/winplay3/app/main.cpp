@@ -3,13 +3,14 @@
 //   winplay3 [--minimized] [PLAYLIST.m3u | SONG.mp3]
 //
 // One player runs per user: a later start hands its argument to the running
-// player, which plays it instead, and ends. WINPLAY3_OUTPUT selects the
-// output ("null", "wav:PATH"; the sound device when unset).
+// player, which plays it instead, and ends. Where the user has no private
+// folder for the socket, every start plays on its own. WINPLAY3_OUTPUT
+// selects the output ("null", "wav:PATH"; the sound device when unset).
 
 #include "core/PathCodec.h"
 #include "winplay3/PlayerList.h"
 #include "winplay3/PlayerWindow.h"
-#include "winplay3/SingleInstance.h"
+#include "winplay3/PlayerSocket.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -43,19 +44,28 @@ int main(int argc, char** argv) {
     }
     const QByteArray argument = paths.value(0);
 
-    PlayerServer server;
-    switch (server.start(argument)) {
-    case PlayerServer::Start::HandedOver:
-        return 0;
-    case PlayerServer::Start::Failed:
-        std::fputs("winplay3: cannot reach or become the running player\n", stderr);
-        break; // plays on its own all the same
-    case PlayerServer::Start::Listening:
-        break;
+    // Nothing is handed to a socket in a folder someone else could control:
+    // without a private folder this player plays on its own.
+    const InstanceFolder folder = playerSocketFolder();
+    SingleInstance instance(playerSocketPath(folder.path));
+    if (folder.path.isEmpty()) {
+        std::fprintf(stderr, "winplay3: no private folder for the player's socket (%s)\n",
+                     qPrintable(folder.refusal));
+    } else {
+        switch (instance.start(absoluteArgument(argument))) {
+        case SingleInstance::Start::HandedOver:
+            return 0;
+        case SingleInstance::Start::Failed:
+            std::fprintf(stderr, "winplay3: cannot reach or become the running player (%s)\n",
+                         qPrintable(instance.failure()));
+            break; // plays on its own all the same
+        case SingleInstance::Start::Listening:
+            break;
+        }
     }
 
     PlayerWindow window(outputChoiceFromEnvironment());
-    QObject::connect(&server, &PlayerServer::argumentReceived, &window,
+    QObject::connect(&instance, &SingleInstance::messageReceived, &window,
                      [&window](const QByteArray& handed) {
                          if (!handed.isEmpty())
                              window.setList(readPlayerArgument(pathFromBytes(handed)));

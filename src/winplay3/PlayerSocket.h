@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/SingleInstance.h"
+
+#include <QByteArray>
+
+namespace tm2::winplay3 {
+
+// One player at a time for each user: the first player listens on
+// "winplay3.socket" in the user's private folder ($XDG_RUNTIME_DIR, else
+// winplay3-<uid> in the temporary folder); a later start hands its argument
+// (the bytes of an absolute path, empty for none) to it and ends. The
+// folder's path, or why no private folder could be had.
+InstanceFolder playerSocketFolder();
+QString playerSocketPath(const QString& folder);
+
+// The argument as the running player should open it: made absolute against
+// this process's working folder, bytes kept.
+QByteArray absoluteArgument(const QByteArray& argument);
+
+} // namespace tm2::winplay3
