@@ -3,10 +3,12 @@
 // request while hidden.
 
 #include "support/Fixtures.h"
+#include "support/ForeignListener.h"
 #include "support/Mp3Fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,11 +45,17 @@ private:
 
     QString at(const QString& name) const { return dir_.filePath(name); }
 
-    // A player process on the test's X server with its own socket folder
-    // and the given output.
-    void setUpPlayer(QProcess& player, const QString& runtimeDir, const QString& output) const {
+    // A player process on the test's X server with its own runtime folder
+    // (or none, and the given temporary folder) and the given output.
+    void setUpPlayer(QProcess& player, const QString& runtimeDir, const QString& output,
+                     const QString& tempDir = {}) const {
         QProcessEnvironment env = x_.environment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        if (runtimeDir.isEmpty()) {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            env.insert(QStringLiteral("TMPDIR"), tempDir);
+        } else {
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        }
         env.insert(QStringLiteral("WINPLAY3_OUTPUT"), output);
         // A sanitized build checks for leaks at exit; libdbus, which Qt's X
         // platform loads, keeps a buffer to the end on purpose.
@@ -59,6 +67,12 @@ private:
 
     static QString runtimeFolder(const QTemporaryDir& dir) {
         ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        return dir.path();
+    }
+
+    // A temporary folder every user may write, as /tmp.
+    static QString sharedFolder(const QTemporaryDir& dir) {
+        ::chmod(QFile::encodeName(dir.path()).constData(), 01777);
         return dir.path();
     }
 
@@ -133,19 +147,38 @@ private Q_SLOTS:
 
     // A second start hands its list, named relative to its own working
     // folder, to the running player and ends; the running player plays it.
+    // Without a runtime folder they meet in a private folder of the user's
+    // in the shared temporary folder.
+    void secondStartHandsOverItsList_data() {
+        QTest::addColumn<bool>("withRuntimeFolder");
+        QTest::newRow("runtime folder") << true;
+        QTest::newRow("temporary folder") << false;
+    }
     void secondStartHandsOverItsList() {
+        QFETCH(bool, withRuntimeFolder);
         QTemporaryDir runtime;
-        const QString runtimeDir = runtimeFolder(runtime);
+        QTemporaryDir temp;
+        const QString runtimeDir = withRuntimeFolder ? runtimeFolder(runtime) : QString();
+        const QString tempDir = sharedFolder(temp);
         const QString firstWav = at(QStringLiteral("first.wav"));
         const QString secondWav = at(QStringLiteral("second.wav"));
+        QFile::remove(firstWav);
         QProcess first;
-        setUpPlayer(first, runtimeDir, QStringLiteral("wav:") + firstWav);
+        setUpPlayer(first, runtimeDir, QStringLiteral("wav:") + firstWav, tempDir);
         first.start(QStringLiteral(WINPLAY3_EXECUTABLE), {});
         const std::optional<Window> window = x_.waitForWindow(playerTitle, 30000);
         QVERIFY2(window, qPrintable(describe(first)));
+        if (!withRuntimeFolder) {
+            const QString folder = temp.filePath(QStringLiteral("winplay3-%1").arg(::geteuid()));
+            struct stat info {};
+            QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+            QVERIFY(S_ISDIR(info.st_mode));
+            QCOMPARE(info.st_mode & 07777, mode_t{0700});
+            QVERIFY(QFileInfo::exists(folder + QStringLiteral("/winplay3.socket")));
+        }
 
         QProcess second;
-        setUpPlayer(second, runtimeDir, QStringLiteral("wav:") + secondWav);
+        setUpPlayer(second, runtimeDir, QStringLiteral("wav:") + secondWav, tempDir);
         second.start(QStringLiteral(WINPLAY3_EXECUTABLE), {QStringLiteral("half.m3u")});
         QVERIFY(second.waitForFinished(15000));
         QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
@@ -161,6 +194,41 @@ private Q_SLOTS:
         QVERIFY(first.waitForFinished(15000));
         QCOMPARE(first.exitCode(), 0);
         finish(first);
+    }
+
+    // Another user got to the shared temporary folder first: a folder of
+    // theirs where the player's would be, and listeners there and at the
+    // socket's old name. The player hands them nothing and plays its list
+    // itself.
+    void anotherUsersListenerGetsNothing() {
+        const std::optional<TestUser> other = otherUser();
+        if (!other)
+            QSKIP("needs root and the user tm2other (scripts/make-test-users.sh)");
+        QTemporaryDir temp;
+        const QString tempDir = sharedFolder(temp);
+        const QByteArray uid = QByteArray::number(::geteuid());
+        const QByteArray planted = QFile::encodeName(tempDir) + "/winplay3-" + uid;
+        QCOMPARE(::mkdir(planted.constData(), 0777), 0);
+        QCOMPARE(::chmod(planted.constData(), 0777), 0);
+        QCOMPARE(::chown(planted.constData(), other->uid, other->gid), 0);
+        ForeignListener listener;
+        QVERIFY(listener.start(*other, {planted + "/winplay3.socket",
+                                        QFile::encodeName(tempDir) + "/winplay3-" + uid + ".socket"}));
+
+        const QString wav = at(QStringLiteral("victim.wav"));
+        QProcess player;
+        setUpPlayer(player, {}, QStringLiteral("wav:") + wav, tempDir);
+        player.start(QStringLiteral(WINPLAY3_EXECUTABLE), {QStringLiteral("half.m3u")});
+        const std::optional<Window> window = x_.waitForWindow(playerTitle, 30000);
+        QVERIFY2(window, qPrintable(describe(player)));
+        QTRY_VERIFY_WITH_TIMEOUT(wavFrames(readFile(wav)) >= 0, 30000);
+        QCOMPARE(listener.finish(), 0);
+
+        x_.sendDeleteRequest(*window);
+        QVERIFY(player.waitForFinished(15000));
+        QCOMPARE(player.exitCode(), 0);
+        QVERIFY(player.readAllStandardError().contains("belongs to another user"));
+        finish(player);
     }
 
     // Started minimised and then hidden as the main program hides it, the
