@@ -43,8 +43,8 @@ InstanceFolder instanceFolder(const QString& runtimeName, const QString& program
     if (const std::optional<QString> runtime = userRuntimeFolder())
         folder = runtimeName.isEmpty() ? *runtime : folderFilePath(*runtime, runtimeName);
     else
-        folder = folderFilePath(temporaryFolder,
-                                QStringLiteral("%1-%2").arg(program).arg(::geteuid()));
+        folder =
+            folderFilePath(temporaryFolder, QStringLiteral("%1-%2").arg(program).arg(::geteuid()));
     const PrivateFolderCheck check = makePrivateFolder(folder);
     if (check != PrivateFolderCheck::Ok)
         return {{}, QStringLiteral("%1: %2").arg(folder, describePrivateFolderCheck(check))};
@@ -162,7 +162,7 @@ void SingleInstance::readMessage(QLocalSocket* socket) {
     if (!stream.commitTransaction()) {
         if (stream.status() != QDataStream::ReadPastEnd)
             socket->abort(); // not a message of ours
-        return;            // else the rest is still on its way
+        return;              // else the rest is still on its way
     }
     // One message a connection.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);

@@ -122,6 +122,8 @@ private Q_SLOTS:
         runtime_ = makeFolder(at(u"run"_s));
         QVERIFY(::chmod(pathToBytes(runtime_).constData(), 0700) == 0);
     }
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    void cleanupTestCase() { removeFolderTree(dir_.path()); }
 
     // Started from two working folders, both programs would use the
     // settings file of the configuration folder: the second hands its song

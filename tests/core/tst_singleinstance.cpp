@@ -243,12 +243,12 @@ private Q_SLOTS:
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
         QVERIFY(::chmod(pathToBytes(temp.path()).constData(), 01777) == 0);
-        const QString folder =
-            temp.filePath(QStringLiteral("winplay3-%1").arg(::geteuid()));
+        const QString folder = temp.filePath(QStringLiteral("winplay3-%1").arg(::geteuid()));
         const QByteArray bytes = pathToBytes(folder);
         if (planted.startsWith(QLatin1String("own"))) {
             QVERIFY(::mkdir(bytes.constData(), 0700) == 0);
-            QVERIFY(::chmod(bytes.constData(), planted.endsWith(QLatin1String("0777")) ? 0777 : 0700) == 0);
+            QVERIFY(::chmod(bytes.constData(),
+                            planted.endsWith(QLatin1String("0777")) ? 0777 : 0700) == 0);
         } else if (planted == QLatin1String("other 0700") ||
                    planted == QLatin1String("other socket")) {
             QVERIFY(::mkdir(bytes.constData(), 0700) == 0);
@@ -296,8 +296,9 @@ private Q_SLOTS:
         }
         QVERIFY(::chmod(pathToBytes(runtime.path()).constData(), 0755) == 0);
         RuntimeFolderVariable variable(pathToBytes(runtime.path()));
-        QCOMPARE(instanceFolder(QStringLiteral("tumblemix2"), QStringLiteral("tm"), temp.path()).path,
-                 temp.filePath(QStringLiteral("tm-%1").arg(::geteuid())));
+        QCOMPARE(
+            instanceFolder(QStringLiteral("tumblemix2"), QStringLiteral("tm"), temp.path()).path,
+            temp.filePath(QStringLiteral("tm-%1").arg(::geteuid())));
     }
 };
 

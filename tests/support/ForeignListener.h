@@ -104,7 +104,8 @@ private:
                     continue;
                 pollfd incoming{connection, POLLIN, 0};
                 char buffer[4096];
-                if (::poll(&incoming, 1, 2000) > 0 && ::read(connection, buffer, sizeof buffer) > 0) {
+                if (::poll(&incoming, 1, 2000) > 0 &&
+                    ::read(connection, buffer, sizeof buffer) > 0) {
                     received = true;
                     (void)::send(connection, "ok", 2, MSG_NOSIGNAL);
                 }

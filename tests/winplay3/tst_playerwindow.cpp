@@ -212,8 +212,9 @@ private Q_SLOTS:
         QCOMPARE(::chmod(planted.constData(), 0777), 0);
         QCOMPARE(::chown(planted.constData(), other->uid, other->gid), 0);
         ForeignListener listener;
-        QVERIFY(listener.start(*other, {planted + "/winplay3.socket",
-                                        QFile::encodeName(tempDir) + "/winplay3-" + uid + ".socket"}));
+        QVERIFY(
+            listener.start(*other, {planted + "/winplay3.socket",
+                                    QFile::encodeName(tempDir) + "/winplay3-" + uid + ".socket"}));
 
         const QString wav = at(QStringLiteral("victim.wav"));
         QProcess player;

@@ -9,8 +9,8 @@
 
 #include "core/PathCodec.h"
 #include "winplay3/PlayerList.h"
-#include "winplay3/PlayerWindow.h"
 #include "winplay3/PlayerSocket.h"
+#include "winplay3/PlayerWindow.h"
 
 #include <QApplication>
 #include <QIcon>
