@@ -173,10 +173,9 @@ SettingsLocation settingsLocation(const ConfigEnvironment& environment) {
 QString passedOverMessage(const SettingsLocation& location) {
     if (!location.passedOver)
         return {};
-    const QString passedOver =
-        QStringLiteral("The settings file %1 was passed over: %2.")
-            .arg(location.passedOver->filePath,
-                 describeSettingsFileDistrust(location.passedOver->reason));
+    const QString passedOver = QStringLiteral("The settings file %1 was passed over: %2.")
+                                   .arg(location.passedOver->filePath,
+                                        describeSettingsFileDistrust(location.passedOver->reason));
     if (location.filePath.isEmpty())
         return passedOver + QStringLiteral("\rThe settings of this session will not be kept.");
     return passedOver + QStringLiteral("\rThe settings are read from and saved to %1 instead.")

@@ -130,13 +130,11 @@ private Q_SLOTS:
             << reason(SettingsFileDistrust::FolderOpenToOthers);
         QTest::newRow("another user's folder")
             << u"other's folder"_s << true << reason(SettingsFileDistrust::FolderOpenToOthers);
-        QTest::newRow("sticky folder open to all: taken")
-            << u"sticky folder"_s << false << -1;
+        QTest::newRow("sticky folder open to all: taken") << u"sticky folder"_s << false << -1;
         QTest::newRow("another user's link to the user's file")
             << u"other's link"_s << true << reason(SettingsFileDistrust::LinkOfOtherOwner);
         QTest::newRow("another user's link that leads nowhere")
-            << u"other's dangling link"_s << true
-            << reason(SettingsFileDistrust::LinkOfOtherOwner);
+            << u"other's dangling link"_s << true << reason(SettingsFileDistrust::LinkOfOtherOwner);
         QTest::newRow("link to another user's file")
             << u"link to other's file"_s << true
             << reason(SettingsFileDistrust::TargetOfOtherOwner);
@@ -255,7 +253,8 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(folder));
         writeFile(rootsWork + u"/tumblemix2.ini"_s, "[Winplay3]\r\n");
         writeFile(ownWork + u"/tumblemix2.ini"_s, "[Winplay3]\r\n");
-        for (const QString& path : {base.path(), rootsWork, ownWork, ownWork + u"/tumblemix2.ini"_s})
+        for (const QString& path :
+             {base.path(), rootsWork, ownWork, ownWork + u"/tumblemix2.ini"_s})
             QCOMPARE(::chown(pathToBytes(path).constData(), user->uid, user->gid), 0);
         QCOMPARE(::chmod(pathToBytes(rootsWork + u"/tumblemix2.ini"_s).constData(), 0644), 0);
         QCOMPARE(::chmod(pathToBytes(ownWork + u"/tumblemix2.ini"_s).constData(), 0664), 0);

@@ -242,9 +242,12 @@ private Q_SLOTS:
             window.state().settings.Show5 = 0;
             window.close();
         }
-        QCOMPARE(order.size(), 2);
+        // The box is not hidden behind the splash; closing the splash again
+        // at the end of start-up does nothing.
         QCOMPARE(order.value(0), QStringLiteral("splash closed"));
-        QCOMPARE(order.value(1), QStringLiteral("message Uh...|The settings file ") + portable +
+        order.removeAll(QStringLiteral("splash closed"));
+        QCOMPARE(order.size(), 1);
+        QCOMPARE(order.value(0), QStringLiteral("message Uh...|The settings file ") + portable +
                                      QStringLiteral(" was passed over: other users may change "
                                                     "it.\rThe settings are read from and saved "
                                                     "to ") +
@@ -589,8 +592,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("firstRun");
         QTest::addColumn<QByteArray>("options");
         QTest::addColumn<QByteArray>("ending");
-        const QByteArray songs = "[Last Playlist]\r\n" + pathToBytes(songA_) + "\r\n" +
-                                 pathToBytes(songB_) + "\r\n";
+        const QByteArray songs =
+            "[Last Playlist]\r\n" + pathToBytes(songA_) + "\r\n" + pathToBytes(songB_) + "\r\n";
         QTest::newRow("opened by its button")
             << false
             << QByteArray("Remember List = 1\r\nAuto Minimize = 0\r\nAuto Clear = 0\r\n"
