@@ -17,10 +17,13 @@ namespace {
 
 using namespace tm2;
 
-// A path of file name bytes; a line of the file cannot hold a carriage return.
+// A path of file name bytes. A line of the file ends at a carriage return
+// or a line feed, so a name holding either is more than the file can carry
+// (as in a playlist file): those bytes are left out of the round trip.
 QString pathBytes(FuzzedDataProvider& in) {
     QByteArray bytes = QByteArray::fromStdString(in.ConsumeRandomLengthString(40));
     bytes.replace('\r', '_');
+    bytes.replace('\n', '_');
     return pathFromBytes(bytes);
 }
 

@@ -51,7 +51,7 @@ private:
 
 class LineReader {
 public:
-    explicit LineReader(const QByteArray& contents) : lines_(splitTextLines(contents)) {}
+    explicit LineReader(const QByteArray& contents) : lines_(splitPlaylistLines(contents)) {}
 
     // The value of line `number` (from 1) after dropping as many characters
     // as `key` has; the key's text itself is never compared. None when the

@@ -51,23 +51,6 @@ private Q_SLOTS:
         QCOMPARE(parseNumber(text), value);
     }
 
-    void splitsLines_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QList<QByteArray>>("lines");
-        QTest::newRow("empty") << QByteArray() << QList<QByteArray>{};
-        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QList<QByteArray>{"a", "b"};
-        QTest::newRow("cr only") << QByteArray("a\rb") << QList<QByteArray>{"a", "b"};
-        QTest::newRow("lone lf stays") << QByteArray("a\nb\r\n") << QList<QByteArray>{"a\nb"};
-        QTest::newRow("empty lines count")
-            << QByteArray("\r\n\r\nx") << QList<QByteArray>{"", "", "x"};
-        QTest::newRow("cr cr lf") << QByteArray("a\r\r\n") << QList<QByteArray>{"a", ""};
-    }
-    void splitsLines() {
-        QFETCH(QByteArray, text);
-        QFETCH(QList<QByteArray>, lines);
-        QCOMPARE(splitTextLines(text), lines);
-    }
-
     void splitsPlaylistLines_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QList<QByteArray>>("lines");

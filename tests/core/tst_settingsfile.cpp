@@ -70,6 +70,36 @@ const QByteArray SampleText = "[Winplay3]\r\n"
                               "/home/me/Music/a.mp3\r\n"
                               "/home/me/Music/a.mp3\r\n";
 
+// Checks that `read` holds the values of SampleText.
+void verifySampleRead(const SettingsFileRead& read) {
+    QVERIFY(!read.damaged);
+    QCOMPARE(read.playerPath, QStringLiteral("/opt/winplay3/winplay3.exe"));
+    const std::array<double, 7> options = {1, 0, 0, 1, 0, 1, 1};
+    for (size_t i = 0; i < 7; ++i)
+        QCOMPARE(read.options[i], options[i]);
+    QCOMPARE(read.windowTop, 1200.0);
+    QCOMPARE(read.windowLeft, 2400.0);
+    // "Year =" carries the album-title switch and "Album =" the year switch:
+    // each comes back into the variable it was written from.
+    const std::array<double, 5> show = {1, 0, 1, 1, 0};
+    for (size_t i = 0; i < 5; ++i)
+        QCOMPARE(read.show[i], show[i]);
+    QCOMPARE(read.lastPath, QStringLiteral("/home/me/Music"));
+    QCOMPARE(read.playlistPaths, (QStringList{QStringLiteral("/home/me/Music/a.mp3"),
+                                              QStringLiteral("/home/me/Music/a.mp3")}));
+}
+
+// SampleText with its lines ended by `ends` in turn (the first line by the
+// first end, and so on round).
+QByteArray withLineEnds(const QList<QByteArray>& ends) {
+    QList<QByteArray> lines = SampleText.split('\n');
+    lines.removeLast(); // after the last end
+    QByteArray text;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        text += lines[i].chopped(1) + ends[i % ends.size()];
+    return text;
+}
+
 QByteArray withLine(int number, const QByteArray& replacement) {
     QList<QByteArray> lines = SampleText.split('\n');
     lines[number - 1] = replacement + '\r';
@@ -103,24 +133,6 @@ private Q_SLOTS:
         SettingsFileValues v = sampleValues();
         v.playlistPaths.clear();
         QVERIFY(settingsFileText(v).endsWith("\r\n[Last Playlist]\r\n"));
-    }
-
-    void readsBackWhatItWrote() {
-        const SettingsFileRead read = parseSettingsFile(SampleText);
-        QVERIFY(!read.damaged);
-        QCOMPARE(read.playerPath, QStringLiteral("/opt/winplay3/winplay3.exe"));
-        const std::array<double, 7> options = {1, 0, 0, 1, 0, 1, 1};
-        for (size_t i = 0; i < 7; ++i)
-            QCOMPARE(read.options[i], options[i]);
-        QCOMPARE(read.windowTop, 1200.0);
-        QCOMPARE(read.windowLeft, 2400.0);
-        // "Year =" carries the album-title switch and "Album =" the year switch:
-        // each comes back into the variable it was written from.
-        const std::array<double, 5> show = {1, 0, 1, 1, 0};
-        for (size_t i = 0; i < 5; ++i)
-            QCOMPARE(read.show[i], show[i]);
-        QCOMPARE(read.lastPath, QStringLiteral("/home/me/Music"));
-        QCOMPARE(read.playlistPaths, sampleValues().playlistPaths); // duplicates kept
     }
 
     void handEditedLines_data() {
@@ -223,12 +235,21 @@ private Q_SLOTS:
         QCOMPARE(read.playlistPaths.size(), pathsRead);
     }
 
-    void lfOnlyIsNotALineEnd() {
-        QByteArray text = SampleText;
-        text.replace("\r\n", "\n");
-        const SettingsFileRead read = parseSettingsFile(text);
-        QVERIFY(read.damaged);
-        QVERIFY(!read.options[0]);
+    // What was written reads back; a file saved by an editor or a tool with
+    // other line ends reads alike.
+    void readsBackWhatItWroteWithAnyLineEnds_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("CR LF, as written") << SampleText;
+        QTest::newRow("LF") << withLineEnds({"\n"});
+        QTest::newRow("CR") << withLineEnds({"\r"});
+        QTest::newRow("mixed") << withLineEnds({"\n", "\r\n", "\r", "\r\n"});
+        QTest::newRow("one line changed to LF")
+            << QByteArray(SampleText).replace("Auto Clear = 0\r\n", "Auto Clear = 0\n");
+        QTest::newRow("LF, last line without an end") << withLineEnds({"\n"}).chopped(1);
+    }
+    void readsBackWhatItWroteWithAnyLineEnds() {
+        QFETCH(QByteArray, text);
+        verifySampleRead(parseSettingsFile(text));
     }
 
     void pathsKeepTheirBytes() {

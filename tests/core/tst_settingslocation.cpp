@@ -2,6 +2,7 @@
 #include "core/SettingsFile.h"
 #include "core/SettingsLocation.h"
 #include "support/Fixtures.h"
+#include "support/TestUsers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -108,6 +109,174 @@ private Q_SLOTS:
             settingsLocation({below(xdgConfigHome), below(home), below(passwordHome)});
         QCOMPARE(location.filePath, in(expected));
         QCOMPARE(location.inConfigFolder, inConfigFolder);
+    }
+
+    // A file in the working folder that another user wrote, or could have,
+    // is passed over for the configuration folder's, and the reason kept for
+    // the message. Links are judged themselves and by what they lead to.
+    void aFileOthersCouldHaveWrittenIsPassedOver_data() {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<bool>("needsOtherUser");
+        QTest::addColumn<int>("reason"); // -1: taken
+        const auto reason = [](SettingsFileDistrust distrust) { return int(distrust); };
+        QTest::newRow("another user's file")
+            << u"other's file"_s << true << reason(SettingsFileDistrust::OtherOwner);
+        QTest::newRow("file writable by a shared group")
+            << u"group-writable file"_s << true << reason(SettingsFileDistrust::OpenToOthers);
+        QTest::newRow("another user's named pipe")
+            << u"other's pipe"_s << true << reason(SettingsFileDistrust::OtherOwner);
+        QTest::newRow("folder writable by a shared group")
+            << u"group-writable folder"_s << true
+            << reason(SettingsFileDistrust::FolderOpenToOthers);
+        QTest::newRow("another user's folder")
+            << u"other's folder"_s << true << reason(SettingsFileDistrust::FolderOpenToOthers);
+        QTest::newRow("sticky folder open to all: taken") << u"sticky folder"_s << false << -1;
+        QTest::newRow("another user's link to the user's file")
+            << u"other's link"_s << true << reason(SettingsFileDistrust::LinkOfOtherOwner);
+        QTest::newRow("another user's link that leads nowhere")
+            << u"other's dangling link"_s << true << reason(SettingsFileDistrust::LinkOfOtherOwner);
+        QTest::newRow("link to another user's file")
+            << u"link to other's file"_s << true
+            << reason(SettingsFileDistrust::TargetOfOtherOwner);
+        QTest::newRow("link to a file writable by a shared group")
+            << u"link to group-writable file"_s << true
+            << reason(SettingsFileDistrust::OpenToOthers);
+        QTest::newRow("link into a folder open to all")
+            << u"link into open folder"_s << false
+            << reason(SettingsFileDistrust::TargetFolderOpenToOthers);
+        QTest::newRow("the user's link to the user's file: taken") << u"own link"_s << false << -1;
+    }
+    void aFileOthersCouldHaveWrittenIsPassedOver() {
+        QFETCH(QString, scene);
+        QFETCH(bool, needsOtherUser);
+        QFETCH(int, reason);
+        const std::optional<TestUser> other = otherUser();
+        if (needsOtherUser && !other)
+            QSKIP("needs root and the test users (scripts/make-test-users.sh)");
+        const uid_t otherUid = other ? other->uid : 0;
+        // The other user's group stands for a group the user shares.
+        const gid_t sharedGid = other ? other->gid : 0;
+
+        const QString ini = working_ + u"/tumblemix2.ini"_s;
+        const QByteArray entry = pathToBytes(ini);
+        // Where links lead: a file of the user's in a private folder.
+        const QString elsewhere = in(u"elsewhere"_s);
+        QVERIFY(QDir().mkpath(elsewhere));
+        QCOMPARE(::chmod(pathToBytes(elsewhere).constData(), 0755), 0);
+        const QString target = elsewhere + u"/settings"_s;
+        const QByteArray targetBytes = pathToBytes(target);
+        writeFile(target, "[Winplay3]\r\n");
+        QCOMPARE(::chmod(targetBytes.constData(), 0644), 0);
+
+        if (scene.contains(u"link"_s)) {
+            const QByteArray leadsTo = scene.contains(u"dangling"_s) ? "nowhere" : targetBytes;
+            QCOMPARE(::symlink(leadsTo.constData(), entry.constData()), 0);
+        } else if (scene.contains(u"pipe"_s)) {
+            QCOMPARE(::mkfifo(entry.constData(), 0600), 0);
+        } else {
+            writeFile(ini, "[Winplay3]\r\n");
+            QCOMPARE(::chmod(entry.constData(), 0644), 0);
+        }
+        const QByteArray folder = pathToBytes(working_);
+        if (scene == u"other's file"_s || scene == u"other's pipe"_s)
+            QCOMPARE(::lchown(entry.constData(), otherUid, uid_t(-1)), 0);
+        else if (scene == u"group-writable file"_s)
+            QVERIFY(::chmod(entry.constData(), 0664) == 0 &&
+                    ::chown(entry.constData(), uid_t(-1), sharedGid) == 0);
+        else if (scene == u"group-writable folder"_s)
+            QVERIFY(::chmod(folder.constData(), 0775) == 0 &&
+                    ::chown(folder.constData(), uid_t(-1), sharedGid) == 0);
+        else if (scene == u"other's folder"_s)
+            QCOMPARE(::chown(folder.constData(), otherUid, uid_t(-1)), 0);
+        else if (scene == u"sticky folder"_s)
+            QCOMPARE(::chmod(folder.constData(), 01777), 0);
+        else if (scene == u"other's link"_s || scene == u"other's dangling link"_s)
+            QCOMPARE(::lchown(entry.constData(), otherUid, uid_t(-1)), 0);
+        else if (scene == u"link to other's file"_s)
+            QCOMPARE(::chown(targetBytes.constData(), otherUid, uid_t(-1)), 0);
+        else if (scene == u"link to group-writable file"_s)
+            QVERIFY(::chmod(targetBytes.constData(), 0664) == 0 &&
+                    ::chown(targetBytes.constData(), uid_t(-1), sharedGid) == 0);
+        else if (scene == u"link into open folder"_s)
+            QCOMPARE(::chmod(pathToBytes(elsewhere).constData(), 0777), 0);
+
+        const QString configFile = in(u"xdg/tumblemix2/tumblemix2.ini"_s);
+        const SettingsLocation location = settingsLocation({in(u"xdg"_s), {}, {}});
+        const SettingsLocation nowhere = settingsLocation({});
+        if (reason < 0) {
+            QCOMPARE(location.filePath, ini);
+            QVERIFY(!location.inConfigFolder);
+            QVERIFY(!location.passedOver);
+            QCOMPARE(nowhere.filePath, ini);
+            QVERIFY(passedOverMessage(location).isEmpty());
+            return;
+        }
+        QCOMPARE(location.filePath, configFile);
+        QVERIFY(location.inConfigFolder);
+        QVERIFY(location.passedOver);
+        QCOMPARE(location.passedOver->filePath, ini);
+        QCOMPARE(int(location.passedOver->reason), reason);
+        // Without a configuration folder the settings are kept nowhere.
+        QCOMPARE(nowhere.filePath, QString());
+        QVERIFY(!nowhere.inConfigFolder);
+        QVERIFY(nowhere.passedOver);
+    }
+
+    void theMessageNamesTheFileAndTheReason() {
+        const QString ini = working_ + u"/tumblemix2.ini"_s;
+        writeFile(ini, "[Winplay3]\r\n");
+        QCOMPARE(::chmod(pathToBytes(ini).constData(), 0602), 0);
+        QCOMPARE(passedOverMessage(settingsLocation({in(u"xdg"_s), {}, {}})),
+                 u"The settings file "_s + ini +
+                     u" was passed over: other users may change it.\rThe settings are read "
+                     u"from and saved to "_s +
+                     in(u"xdg/tumblemix2/tumblemix2.ini"_s) + u" instead."_s);
+        QCOMPARE(passedOverMessage(settingsLocation({})),
+                 u"The settings file "_s + ini +
+                     u" was passed over: other users may change it.\rThe settings of this "
+                     u"session will not be kept."_s);
+    }
+
+    // Run as an ordinary user, a file root left in the user's working
+    // folder is another user's; the user's own file there is taken, also
+    // when the user's own group may write it and its folder (umask 002).
+    void anOrdinaryUserPassesOverAFileOfRoot() {
+        const std::optional<TestUser> user = ordinaryUser();
+        if (!user)
+            QSKIP("needs root and the test users (scripts/make-test-users.sh)");
+        // The user's own folders, which the user can reach.
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString rootsWork = base.path() + u"/roots"_s;
+        const QString ownWork = base.path() + u"/own"_s;
+        for (const QString& folder : {rootsWork, ownWork})
+            QVERIFY(QDir().mkpath(folder));
+        writeFile(rootsWork + u"/tumblemix2.ini"_s, "[Winplay3]\r\n");
+        writeFile(ownWork + u"/tumblemix2.ini"_s, "[Winplay3]\r\n");
+        for (const QString& path :
+             {base.path(), rootsWork, ownWork, ownWork + u"/tumblemix2.ini"_s})
+            QCOMPARE(::chown(pathToBytes(path).constData(), user->uid, user->gid), 0);
+        QCOMPARE(::chmod(pathToBytes(rootsWork + u"/tumblemix2.ini"_s).constData(), 0644), 0);
+        QCOMPARE(::chmod(pathToBytes(ownWork + u"/tumblemix2.ini"_s).constData(), 0664), 0);
+        QCOMPARE(::chmod(pathToBytes(ownWork).constData(), 0775), 0);
+
+        const QString config = base.path() + u"/config"_s;
+        const int result = runAsUser(*user, [&] {
+            int faults = 0;
+            if (!QDir::setCurrent(rootsWork))
+                return 64;
+            const SettingsLocation roots = settingsLocation({config, {}, {}});
+            if (!roots.passedOver || roots.passedOver->reason != SettingsFileDistrust::OtherOwner ||
+                roots.filePath != config + u"/tumblemix2/tumblemix2.ini"_s)
+                faults |= 1;
+            if (!QDir::setCurrent(ownWork))
+                return 64;
+            const SettingsLocation own = settingsLocation({config, {}, {}});
+            if (own.passedOver || own.filePath != ownWork + u"/tumblemix2.ini"_s)
+                faults |= 2;
+            return faults;
+        });
+        QCOMPARE(result, 0);
     }
 
     void theEnvironmentIsReadAsBytes() {

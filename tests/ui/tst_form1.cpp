@@ -217,6 +217,48 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(inWorkingFolder));
     }
 
+    // A settings file in the working folder that other users may change is
+    // not obeyed: start-up says so once, after the splash, and the
+    // configuration folder's file is read and written instead; the other
+    // file is left as it was.
+    void aSettingsFileOthersMayChangeIsPassedOver() {
+        const QString portable = dir_.filePath(QStringLiteral("tumblemix2.ini"));
+        const auto removePortable = qScopeGuard([&] { QFile::remove(portable); });
+        const QByteArray planted = settingsText({songB_});
+        writeFile(portable, planted);
+        QCOMPARE(::chmod(pathToBytes(portable).constData(), 0646), 0);
+        QVERIFY(QDir().mkpath(configHome_ + QStringLiteral("/tumblemix2")));
+        writeFile(configFile(), settingsText({songA_}));
+
+        QStringList order;
+        {
+            Form1 window;
+            window.setMessageSink([&](const QString& text, const QString& title) {
+                order.append(QStringLiteral("message ") + title + QLatin1Char('|') + text);
+            });
+            window.load([&] { order.append(QStringLiteral("splash closed")); });
+            QCOMPARE(window.state().playlist.count(), 1);
+            QCOMPARE(window.state().playlist.at(0).path, songA_);
+            window.state().settings.Show5 = 0;
+            window.close();
+        }
+        // The box is not hidden behind the splash; closing the splash again
+        // at the end of start-up does nothing.
+        QCOMPARE(order.value(0), QStringLiteral("splash closed"));
+        order.removeAll(QStringLiteral("splash closed"));
+        QCOMPARE(order.size(), 1);
+        QCOMPARE(order.value(0), QStringLiteral("message Uh...|The settings file ") + portable +
+                                     QStringLiteral(" was passed over: other users may change "
+                                                    "it.\rThe settings are read from and saved "
+                                                    "to ") +
+                                     configFile() + QStringLiteral(" instead."));
+        QVERIFY(readFile(configFile()).contains("\r\nTime = 0\r\n"));
+        QCOMPARE(readFile(portable), planted);
+        struct stat info {};
+        QCOMPARE(::stat(pathToBytes(portable).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0646));
+    }
+
     void restoresAndRescansThePlaylist() {
         auto window = loadWith(SettingsFileBuilder()
                                    .songs({songA_, songB_, songA_})
@@ -540,6 +582,64 @@ private Q_SLOTS:
         const QByteArray saved = readFile(dir_.filePath(QStringLiteral("tumblemix2.ini")));
         QVERIFY(saved.contains("\r\nWindow Top = 750\r\nWindow Left = 1500\r\n"));
         QVERIFY(saved.endsWith("[Last Playlist]\r\n" + QFile::encodeName(songA_) + "\r\n"));
+    }
+
+    // A shut-down while Setup is open (a termination request closes the
+    // main window) stores what Setup's "Cancel" would leave: the variables,
+    // not boxes nobody confirmed. On a first run the boxes start cleared
+    // although the player icon is on.
+    void shutDownDuringSetupStoresTheVariables_data() {
+        QTest::addColumn<bool>("firstRun");
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<QByteArray>("ending");
+        const QByteArray songs =
+            "[Last Playlist]\r\n" + pathToBytes(songA_) + "\r\n" + pathToBytes(songB_) + "\r\n";
+        QTest::newRow("opened by its button")
+            << false
+            << QByteArray("Remember List = 1\r\nAuto Minimize = 0\r\nAuto Clear = 0\r\n"
+                          "Hide Paths = 0\r\nDos Lists = 0\r\nAlways On Top = 0\r\n"
+                          "Player Icon = 1\r\n")
+            << songs;
+        QTest::newRow("first run")
+            << true
+            << QByteArray("Remember List = 0\r\nAuto Minimize = 0\r\nAuto Clear = 0\r\n"
+                          "Hide Paths = 0\r\nDos Lists = 0\r\nAlways On Top = 0\r\n"
+                          "Player Icon = 1\r\n")
+            << QByteArray("[Last Playlist]\r\n");
+    }
+    void shutDownDuringSetupStoresTheVariables() {
+        QFETCH(bool, firstRun);
+        QFETCH(QByteArray, options);
+        QFETCH(QByteArray, ending);
+        const QString portable = dir_.filePath(QStringLiteral("tumblemix2.ini"));
+        QFile::remove(portable);
+        if (!firstRun)
+            writeFile(portable, settingsText({songA_, songB_}));
+
+        Form1 window;
+        window.setMessageSink(recordMessages());
+        bool clicked = false;
+        bool closedDuringSetup = false;
+        whenModal([&](QWidget* setup) {
+            auto* remember = control<QCheckBox>(setup, "Check1");
+            const bool before = remember->isChecked();
+            remember->click();
+            clicked = remember->isChecked() != before;
+            window.close();
+            closedDuringSetup = setup->isVisible() && !window.isVisible();
+            // The program ends here; the test closes the dialog itself.
+            if (auto* dialog = qobject_cast<QDialog*>(setup); dialog && dialog->isVisible())
+                dialog->reject();
+        });
+        window.load([] {});
+        if (!firstRun)
+            control<QPushButton>(&window, "Command21")->click(); // Setup
+        QVERIFY(clicked);
+        QVERIFY(closedDuringSetup);
+
+        const QByteArray saved = readFile(firstRun ? configFile() : portable);
+        QVERIFY2(saved.contains("[Options]\r\n" + options), saved.constData());
+        QVERIFY2(saved.endsWith(ending), saved.constData());
     }
 
     void setupOkayStoresTheLocation() {

@@ -330,6 +330,10 @@ void Form1::load(const std::function<void()>& closeSplash) {
 
     bool playlistRestored = true;
     settingsLocation_ = settingsLocation(configEnvironment());
+    if (const QString passedOver = passedOverMessage(settingsLocation_); !passedOver.isEmpty()) {
+        closeSplash();
+        showMessage(passedOver, QStringLiteral("Uh..."));
+    }
     std::optional<QByteArray> contents = readSettingsFileContents(settingsLocation_.filePath);
     if (!contents) {
         closeSplash();
@@ -400,6 +404,10 @@ void Form1::unload() {
     }
 
     Form4& setup = setupDialog();
+    // Boxes of an open Setup dialog were not confirmed: shut-down stores
+    // what its "Cancel" would leave, the variables.
+    if (setup.isVisible())
+        setup.setBoxesFromVariables();
     ShutdownWindows windows;
     for (size_t i = 0; i < OptionKeys.size(); ++i)
         windows.setupBoxes[i] = checkValue(setup.check(OptionKeys[i].box));
@@ -409,9 +417,12 @@ void Form1::unload() {
     // A window closed before it loaded has not looked for the file yet.
     if (settingsLocation_.filePath.isEmpty())
         settingsLocation_ = settingsLocation(configEnvironment());
-    // A failure to make the folder shows as the write's failure.
-    makeSettingsFolder(settingsLocation_);
-    storeSettingsFile(settingsLocation_.filePath, settingsFileValues(state_, windows), *this);
+    // Nowhere to keep them (start-up, when it ran, said so).
+    if (!settingsLocation_.filePath.isEmpty()) {
+        // A failure to make the folder shows as the write's failure.
+        makeSettingsFolder(settingsLocation_);
+        storeSettingsFile(settingsLocation_.filePath, settingsFileValues(state_, windows), *this);
+    }
 
     playerCommands_->shutDown();
 }
