@@ -20,7 +20,7 @@ bool isAbsolute(const QString& path) {
 
 // The user's cache folder; empty when there is no usable home folder.
 QString cacheHome() {
-    const QString xdgCacheHome = pathFromBytes(qgetenv("XDG_CACHE_HOME"));
+    QString xdgCacheHome = pathFromBytes(qgetenv("XDG_CACHE_HOME"));
     // A relative XDG_CACHE_HOME is invalid and is ignored.
     if (isAbsolute(xdgCacheHome))
         return xdgCacheHome;
