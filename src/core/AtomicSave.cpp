@@ -108,4 +108,21 @@ bool saveAtomically(const QString& fileName, const std::function<bool(QIODevice&
     return false;
 }
 
+bool replaceAtomically(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
+    if (fileName.isEmpty())
+        return false;
+    if (const std::optional<struct stat> itself = lstatPath(fileName)) {
+        if (!S_ISREG(itself->st_mode) && !S_ISLNK(itself->st_mode))
+            return false;
+    }
+    QString created;
+    const int fd = createBeside(fileName, created);
+    if (fd < 0)
+        return false;
+    if (writeAndSync(fd, write) && renamePath(created, fileName))
+        return true;
+    removeFilePath(created);
+    return false;
+}
+
 } // namespace tm2

@@ -23,4 +23,12 @@ enum class WhenNoTemporaryFile { Fail, WriteInPlace };
 bool saveAtomically(const QString& fileName, const std::function<bool(QIODevice&)>& write,
                     WhenNoTemporaryFile fallback = WhenNoTemporaryFile::Fail);
 
+// Puts a new file with what `write` gives at the name `fileName` itself,
+// for a file in a folder of the user's own: it is written beside the name
+// and renamed onto it, so a link of that name is replaced, never followed,
+// and a failed save leaves whatever stood there as it was. A folder, a
+// named pipe or any other entry that is neither a regular file nor a link
+// is refused, untouched.
+bool replaceAtomically(const QString& fileName, const std::function<bool(QIODevice&)>& write);
+
 } // namespace tm2

@@ -37,6 +37,11 @@ bool saveM3uFile(const QString& fileName, const QStringList& paths, PathForm for
                           [&](QIODevice& device) { return writeM3u(device, paths, form); });
 }
 
+bool replaceM3uFile(const QString& fileName, const QStringList& paths, PathForm form) {
+    return replaceAtomically(fileName,
+                             [&](QIODevice& device) { return writeM3u(device, paths, form); });
+}
+
 namespace {
 
 // The path a playlist line stands for: a relative line names the song of

@@ -29,6 +29,10 @@ bool writeM3u(QIODevice& device, const QStringList& paths, PathForm form);
 // failed save leaves an earlier file of that name whole.
 bool saveM3uFile(const QString& fileName, const QStringList& paths, PathForm form);
 
+// The same for a file in a private folder of the user's: a link at
+// `fileName` is replaced by the new file, never followed.
+bool replaceM3uFile(const QString& fileName, const QStringList& paths, PathForm form);
+
 // Imports the playlist file `fileName` into the playlist: with `AutoClear`
 // on the playlist is emptied first; every line of at least six characters
 // that names a file longer than 128 bytes is appended as a path; then the

@@ -1,15 +1,14 @@
 #include "player/PlayCommands.h"
 
 #include "core/AtomicSave.h"
-#include "core/PathCodec.h"
+#include "core/PathFileSystem.h"
 #include "core/Paths.h"
 #include "files/M3u.h"
 #include "files/ShortPath.h"
+#include "player/HandOverList.h"
 #include "player/PlayerFolder.h"
 
 #include <optional>
-
-#include <unistd.h>
 
 namespace tm2 {
 
@@ -37,22 +36,27 @@ void reportPlayerNotStarted(Host& host) {
                      QStringLiteral("Uh-oh..."));
 }
 
-QString listIn(const QString& folder) {
-    return folder + HandOverListName;
+// Where the hand-over list goes: a private folder of the user's, so no
+// one else can plant a link or a file of that name. Nothing, the user told,
+// when no such folder can be had.
+std::optional<QString> handOverList(Host& host) {
+    std::optional<QString> list = handOverListPath();
+    if (!list)
+        reportListNotWritten(host);
+    return list;
 }
 
-// The hand-over list can be made in `folder`: it is created there and
-// deleted again. An earlier list of that name goes with it.
-bool probeListFolder(const QString& folder) {
-    const QString list = listIn(folder);
-    if (!saveAtomically(list, [](QIODevice&) { return true; }))
+// The list can be made at `list`: it is created there and deleted again.
+// An earlier list of that name goes with it.
+bool probeList(const QString& list) {
+    if (!replaceAtomically(list, [](QIODevice&) { return true; }))
         return false;
-    ::unlink(pathToBytes(list).constData());
+    removeFilePath(list);
     return true;
 }
 
 bool writeList(const QString& list, const QStringList& songs) {
-    return saveM3uFile(list, songs, PathForm::Short);
+    return replaceM3uFile(list, songs, PathForm::Short);
 }
 
 void launchOrReport(PlayerControl& player, const Settings& settings, Host& host,
@@ -85,19 +89,24 @@ std::optional<QString> currentFolderSong(const AppState& state) {
 }
 
 // The steps before one song is played: a song is picked, the player's
-// folder takes a list, and `list` holds the song. False, the user told
-// why, when one of them fails.
-bool writeOneSongList(const AppState& state, Host& host, const std::optional<QString>& song,
-                      const QString& list) {
+// folder is there, and the hand-over list holds the song. The list's
+// path, or nothing, the user told why, when one of them fails.
+std::optional<QString> writeOneSongList(const AppState& state, Host& host,
+                                        const std::optional<QString>& song) {
     if (!song) {
         reportNothingPicked(host);
-        return false;
+        return std::nullopt;
     }
-    if (!probeListFolder(playerFolder(state.settings.EXENAME)) || !writeList(list, {*song})) {
+    if (!playerFolderExists(state.settings.EXENAME)) {
         reportListNotWritten(host);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    std::optional<QString> list = handOverList(host);
+    if (list && !writeList(*list, {*song})) {
+        reportListNotWritten(host);
+        return std::nullopt;
+    }
+    return list;
 }
 
 } // namespace
@@ -107,26 +116,28 @@ void Play(AppState& state, Host& host, PlayerView& view, PlayerControl& player) 
         reportEmptyPlaylist(host);
         return;
     }
-    const QString list = listIn(shortPlayerFolder(state.settings.EXENAME));
-    if (!writeList(list, playlistPaths(state.playlist))) {
+    const std::optional<QString> list = handOverList(host);
+    if (!list)
+        return;
+    if (!writeList(*list, playlistPaths(state.playlist))) {
         reportListNotWritten(host);
         return;
     }
-    minimiseAndLaunch(state, host, view, player, list);
+    minimiseAndLaunch(state, host, view, player, *list);
 }
 
 void Single(AppState& state, Host& host, PlayerControl& player) {
-    const QString list = listIn(shortPlayerFolder(state.settings.EXENAME));
-    if (!writeOneSongList(state, host, currentPlaylistSong(state), list))
+    const std::optional<QString> list = writeOneSongList(state, host, currentPlaylistSong(state));
+    if (!list)
         return;
     ShowPlayerIcon(state, player);
     state.PlayerState = 0;
-    launchOrReport(player, state.settings, host, list);
+    launchOrReport(player, state.settings, host, *list);
 }
 
 void PlayNow(AppState& state, Host& host, PlayerControl& player) {
     const std::optional<QString> song = currentFolderSong(state);
-    if (!writeOneSongList(state, host, song, listIn(playerFolder(state.settings.EXENAME))))
+    if (!writeOneSongList(state, host, song))
         return;
     launchOrReport(player, state.settings, host, ShortPath(*song));
 }
@@ -138,8 +149,10 @@ void ShuffleAndPlay(AppState& state, Host& host, PlayerView& view, PlayerControl
         return;
     }
     host.setStatus(QStringLiteral("Shuffling..."));
-    const QString folder = shortPlayerFolder(state.settings.EXENAME);
-    if (!probeListFolder(folder)) {
+    const std::optional<QString> list = handOverList(host);
+    if (!list)
+        return;
+    if (!probeList(*list)) {
         reportListNotWritten(host);
         return;
     }
@@ -151,13 +164,12 @@ void ShuffleAndPlay(AppState& state, Host& host, PlayerView& view, PlayerControl
             player.frmTrayIcon.showFrame(*frame);
     });
     view.showPlaylist();
-    const QString list = listIn(folder);
-    if (!writeList(list, playlistPaths(state.playlist))) {
+    if (!writeList(*list, playlistPaths(state.playlist))) {
         reportListNotWritten(host);
         return;
     }
     host.setStatus(QStringLiteral("Ready..."));
-    minimiseAndLaunch(state, host, view, player, list);
+    minimiseAndLaunch(state, host, view, player, *list);
 }
 
 } // namespace tm2

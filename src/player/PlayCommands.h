@@ -21,8 +21,9 @@ public:
 };
 
 // The four commands that hand songs to the player. Each writes the
-// hand-over list "templist.m3u" into the player folder and starts the
-// player; failures are reported through the host.
+// hand-over list "templist.m3u" into the user's private folder for it
+// (handOverListFolder) and starts the player; failures are reported
+// through the host.
 
 // "Play": the whole playlist in its order.
 void Play(AppState& state, Host& host, PlayerView& view, PlayerControl& player);

@@ -1,7 +1,7 @@
 #include "player/PlayerFolder.h"
 
+#include "core/PathFileSystem.h"
 #include "core/Settings.h"
-#include "files/ShortPath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,8 +21,9 @@ QString playerFolder(const QString& exeName) {
     return exeName.left(lastSlash + 1);
 }
 
-QString shortPlayerFolder(const QString& exeName) {
-    return ShortPath(playerFolder(exeName));
+bool playerFolderExists(const QString& exeName) {
+    const std::optional<struct stat> folder = statPath(playerFolder(exeName));
+    return folder && S_ISDIR(folder->st_mode);
 }
 
 bool isBundledPlayer(const QString& exeName) {

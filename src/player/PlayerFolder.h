@@ -8,15 +8,13 @@ namespace tm2 {
 
 // The title of the player's window, by which it is looked up.
 inline constexpr QLatin1String PlayerWindowTitle("WinPlay3");
-// The hand-over playlist every play command writes into the player folder.
-inline constexpr QLatin1String HandOverListName("templist.m3u");
 
 // The folder of the player executable `exeName`: up to and including its
 // last "/", or "/" when it has none.
 QString playerFolder(const QString& exeName);
 
-// The short form of the player folder; empty when the folder does not exist.
-QString shortPlayerFolder(const QString& exeName);
+// Whether the player folder is there as a folder.
+bool playerFolderExists(const QString& exeName);
 
 // Whether `exeName` is the player that comes with the program, which is
 // asked to start minimised by an option of its own.

@@ -2,7 +2,7 @@
 #include "core/SettingsFile.h"
 #include "core/UniqueFd.h"
 #include "support/Fixtures.h"
-#include "support/UserPermissions.h"
+#include "support/TestUsers.h"
 
 #include <QDir>
 #include <QFile>
@@ -317,6 +317,11 @@ private Q_SLOTS:
 
     // A folder that takes no new files still has its writable settings file
     // rewritten, in place; a write that fails there is still a failure.
+    //
+    // Root may create files in any folder, so the writes run as an ordinary
+    // user: 1 when the folder took a new file after all, 2 when the first
+    // write failed, 3 when it wrote other bytes, 4 when the write past the
+    // size limit did not fail.
     void readOnlyFolderIsWrittenInPlace() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -325,21 +330,22 @@ private Q_SLOTS:
         const QByteArray folder = pathToBytes(dir.path());
         QCOMPARE(::chmod(folder.constData(), 0555), 0);
         const auto writable = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
-
-        const UserPermissions asUser;
-        if (!asUser.active() || QTemporaryFile(dir.filePath(QStringLiteral("probe"))).open())
-            QSKIP("this process may create files in a read-only folder");
-        QVERIFY(writeSettingsFile(file, sampleValues()));
-        QCOMPARE(readFile(file), SampleText);
-
         SettingsFileValues longer = sampleValues();
         longer.playlistPaths.append(QStringList(50, QStringLiteral("/home/me/Music/b.mp3")));
-        bool written = true;
-        {
+
+        const std::optional<int> result = runWithoutRoot(dir.path(), [&] {
+            if (QTemporaryFile(dir.filePath(QStringLiteral("probe"))).open())
+                return 1;
+            if (!writeSettingsFile(file, sampleValues()))
+                return 2;
+            if (readFile(file) != SampleText)
+                return 3;
             const FileSizeLimit limit(SampleText.size() + 100);
-            written = writeSettingsFile(file, longer);
-        }
-        QVERIFY(!written);
+            return writeSettingsFile(file, longer) ? 4 : 0;
+        });
+        if (!result)
+            QSKIP("needs the test users of scripts/make-test-users.sh");
+        QCOMPARE(*result, 0);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                  QStringList{QStringLiteral("tumblemix2.ini")});
     }

@@ -3,6 +3,7 @@
 #include "mp3/SongFile.h"
 #include "mp3/TagWriter.h"
 #include "support/Fixtures.h"
+#include "support/TestUsers.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,17 +221,22 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(missing));
     }
 
+    // Root may write a read-only file, so the writes run as an ordinary
+    // user; 1 when the messages were not the two opening failures.
     void readOnlyFileFailsAtOpening() {
-        if (::geteuid() == 0)
-            QSKIP("root may write read-only files; the folder case above covers opening");
         const QByteArray before = tagged(1000);
         const QString path = song(before);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-        WriteTag(path, NewTexts, 8, host_);
-        WipeTag(path, host_);
+        const std::optional<int> result = runWithoutRoot(dir_.path(), [&] {
+            WriteTag(path, NewTexts, 8, host_);
+            WipeTag(path, host_);
+            return host_.messages == QStringList{Message1, Message3} ? 0 : 1;
+        });
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        if (!result)
+            QSKIP("needs the test users of scripts/make-test-users.sh");
         QCOMPARE(readFile(path), before);
-        QCOMPARE(host_.messages, (QStringList{Message1, Message3}));
+        QCOMPARE(*result, 0);
     }
 
     // A write the system cuts short leaves no half-new block behind.

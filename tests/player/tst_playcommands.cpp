@@ -7,12 +7,18 @@
 #include "support/FakePlayerWindows.h"
 #include "support/FakeTrayIcon.h"
 #include "support/Fixtures.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TestUsers.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <optional>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tm2;
@@ -48,13 +54,39 @@ const QString PathNotFound =
 const QString NotStarted =
     u"Uh-oh...|WinPlay3 executable file not found.  Please check your Setup settings again."_s;
 
+// A folder made with `mode` (no umask) for `owner`, or for this process.
+void makeFolder(const QString& path, mode_t mode, const std::optional<TestUser>& owner = {}) {
+    const QByteArray bytes = pathToBytes(path);
+    QVERIFY(::mkdir(bytes.constData(), 0700) == 0 || errno == EEXIST);
+    if (owner)
+        QCOMPARE(::chown(bytes.constData(), owner->uid, owner->gid), 0);
+    QCOMPARE(::chmod(bytes.constData(), mode), 0);
+}
+
+// The permission bits of what is at `path` (a link not followed); 0 when
+// nothing is there.
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    return ::lstat(pathToBytes(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System |
+                                  QDir::Hidden);
+}
+
 // A working folder of its own with a player folder (blanks in its name)
 // and three songs, one of them named by bytes that are not UTF-8; the
-// playlist holds the three, the folder list the songs' folder.
+// playlist holds the three, the folder list the songs' folder. The user's
+// runtime folder is a private folder of the fixture's.
 class PlayFixture {
 public:
     PlayFixture() {
         QVERIFY(QDir::setCurrent(dir.path()));
+        runtime = dir.path() + u"/run"_s;
+        makeFolder(runtime, 0700);
+        environment.set("XDG_RUNTIME_DIR", pathToBytes(runtime));
+        environment.set("XDG_CACHE_HOME", pathToBytes(dir.path() + u"/cache"_s));
         QVERIFY(QDir().mkpath(dir.path() + u"/the player"_s));
         playerPath = dir.path() + u"/the player/my player"_s;
         state.settings.EXENAME = playerPath;
@@ -79,7 +111,10 @@ public:
         ::unlink(pathToBytes(latin1).constData());
     }
 
-    QString listPath() const { return dir.path() + u"/the player/templist.m3u"_s; }
+    // The hand-over list in the private folder of the runtime folder.
+    QString listPath() const { return runtime + u"/tumblemix2/templist.m3u"_s; }
+    // That private folder, made before the command makes it.
+    void makeListFolder() const { makeFolder(runtime + u"/tumblemix2"_s, 0700); }
 
     void run(Command command) {
         switch (command) {
@@ -99,7 +134,8 @@ public:
     }
 
     QTemporaryDir dir;
-    QString playerPath, songs, first, second, latin1;
+    ScopedEnvironment environment;
+    QString runtime, playerPath, songs, first, second, latin1;
     AppState state;
     RecordingHost host;
     RecordingView view;
@@ -110,6 +146,41 @@ public:
     PlayerControl player{windows, launcher, mainIcon, playerIcon};
     QStringList atLaunch; // the view's and the player icon's calls when the player started
 };
+
+// What a command run on a fresh fixture (its first playlist row and its
+// first folder row current) writes into the list at `list` and starts.
+struct ExpectedRun {
+    QByteArray list;
+    QStringList start;
+};
+
+ExpectedRun expectedRun(const PlayFixture& f, Command command, const QString& list) {
+    const auto lines = [](const QStringList& paths) {
+        QByteArray text;
+        for (const QString& path : paths)
+            text += pathToBytes(path) + "\r\n";
+        return text;
+    };
+    switch (command) {
+    case Command::Play:
+        return {lines({f.first, f.second, f.latin1}), {f.playerPath, list}};
+    case Command::Single:
+        return {lines({f.first}), {f.playerPath, list}};
+    case Command::PlayNow:
+        return {lines({f.first}), {f.playerPath, f.first}};
+    case Command::ShuffleAndPlay:
+        return {lines({f.second, f.latin1, f.first}), {f.playerPath, list}};
+    }
+    return {};
+}
+
+void addCommandRows() {
+    QTest::addColumn<Command>("command");
+    QTest::newRow("Play") << Command::Play;
+    QTest::newRow("Single") << Command::Single;
+    QTest::newRow("Play Now") << Command::PlayNow;
+    QTest::newRow("shuffle and play") << Command::ShuffleAndPlay;
+}
 
 } // namespace
 
@@ -141,6 +212,8 @@ private Q_SLOTS:
                     << command << u"no current row"_s << NothingPicked << false;
             QTest::addRow("%s, list cannot be made", name)
                 << command << u"list is a folder"_s << PathNotFound << false;
+            QTest::addRow("%s, no private folder", name)
+                << command << u"no private folder"_s << PathNotFound << false;
             QTest::addRow("%s, player does not start", name)
                 << command << u"player fails"_s << NotStarted << true;
         }
@@ -165,9 +238,22 @@ private Q_SLOTS:
             f.state.playlistList.currentIndex = f.state.folderList.currentIndex = -1;
         else if (situation == u"index past the files"_s)
             f.state.folderList.currentIndex = 2;
-        else if (situation == u"list is a folder"_s)
+        else if (situation == u"list is a folder"_s) {
+            f.makeListFolder();
             QVERIFY(QDir().mkdir(f.listPath()));
-        else if (situation == u"player fails"_s)
+        }
+        // The runtime folder's own folder is a link, the cache folder's is
+        // open to others: neither is taken, nor changed.
+        const QString elsewhere = f.dir.path() + u"/elsewhere"_s;
+        const QString cacheFolder = f.dir.path() + u"/cache/tumblemix2"_s;
+        if (situation == u"no private folder"_s) {
+            makeFolder(elsewhere, 0700);
+            QCOMPARE(::symlink(pathToBytes(elsewhere).constData(),
+                               pathToBytes(f.runtime + u"/tumblemix2"_s).constData()),
+                     0);
+            QVERIFY(QDir().mkpath(cacheFolder));
+            makeFolder(cacheFolder, 0755);
+        } else if (situation == u"player fails"_s)
             f.launcher.fails = true;
         else if (situation == u"no player folder"_s)
             f.state.settings.EXENAME = f.dir.path() + u"/gone/my player"_s;
@@ -182,6 +268,11 @@ private Q_SLOTS:
             QCOMPARE(playlistPaths(f.state.playlist), rowsBefore);
             QVERIFY(f.playerIcon.calls.isEmpty());
         }
+        if (situation == u"no private folder"_s) {
+            QCOMPARE(entriesOf(elsewhere), QStringList{});
+            QCOMPARE(entriesOf(cacheFolder), QStringList{});
+            QCOMPARE(modeOf(cacheFolder), mode_t(0755));
+        }
     }
 
     // The list holds each song's short form on a line of its own, CR LF
@@ -189,6 +280,7 @@ private Q_SLOTS:
     // empty line; an earlier, longer list is replaced.
     void playWritesTheHandOverList() {
         PlayFixture f;
+        f.makeListFolder();
         writeFile(f.listPath(), QByteArray(2000, 'x'));
         f.state.playlist.append(PlaylistRow{.path = f.songs + u"/gone.mp3"_s, .line = u"x"_s});
         f.state.playlist.swapRows(1, 3);
@@ -204,21 +296,164 @@ private Q_SLOTS:
         QVERIFY(f.host.messages.isEmpty());
     }
 
-    // A missing player folder has no short form: the list goes into the
-    // working folder and is named bare to the player.
-    void playWithoutPlayerFolderUsesTheWorkingFolder() {
+    // The list goes into "tumblemix2" of the runtime folder when that is
+    // the user's private folder, else of the cache folder; the folder is
+    // made 0700 (the folders above it too) and the player is given the
+    // list's path.
+    void listGoesIntoAPrivateFolder_data() {
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<QString>("cacheHome");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("runtime folder") << u"private"_s << u"cache"_s << u"run/tumblemix2"_s;
+        QTest::newRow("runtime folder open to others")
+            << u"open"_s << u"cache"_s << u"cache/tumblemix2"_s;
+        QTest::newRow("no runtime folder") << u"unset"_s << u"cache"_s << u"cache/tumblemix2"_s;
+        QTest::newRow("no runtime folder, no XDG_CACHE_HOME")
+            << u"unset"_s << QString() << u"home/.cache/tumblemix2"_s;
+        QTest::newRow("relative XDG_CACHE_HOME")
+            << u"unset"_s << u"relative"_s << u"home/.cache/tumblemix2"_s;
+    }
+    void listGoesIntoAPrivateFolder() {
+        QFETCH(QString, runtime);
+        QFETCH(QString, cacheHome);
+        QFETCH(QString, folder);
+        PlayFixture f;
+        if (runtime == u"open"_s)
+            makeFolder(f.runtime, 0755);
+        else if (runtime == u"unset"_s)
+            f.environment.unset("XDG_RUNTIME_DIR");
+        if (cacheHome.isEmpty())
+            f.environment.unset("XDG_CACHE_HOME");
+        else if (cacheHome == u"relative"_s)
+            f.environment.set("XDG_CACHE_HOME", "cache");
+        f.environment.set("HOME", pathToBytes(f.dir.path() + u"/home"_s));
+
+        f.run(Command::Play);
+
+        const QString list = f.dir.path() + u'/' + folder + u"/templist.m3u"_s;
+        QCOMPARE(f.launcher.starts, (QList<QStringList>{{f.playerPath, list}}));
+        QCOMPARE(readFile(list), expectedRun(f, Command::Play, list).list);
+        QCOMPARE(modeOf(f.dir.path() + u'/' + folder), mode_t(0700));
+        if (folder.startsWith(u"home"_s))
+            QCOMPARE(modeOf(f.dir.path() + u"/home/.cache"_s), mode_t(0700));
+        QVERIFY(f.host.messages.isEmpty());
+    }
+
+    // A link at the list's name is replaced by the list; the file it led
+    // to stays as it was.
+    void linkAtTheListIsReplacedNotFollowed_data() { addCommandRows(); }
+    void linkAtTheListIsReplacedNotFollowed() {
+        QFETCH(Command, command);
+        PlayFixture f;
+        f.state.playlistList.currentIndex = f.state.folderList.currentIndex = 0;
+        f.makeListFolder();
+        const QString precious = f.dir.path() + u"/precious.txt"_s;
+        writeFile(precious, "precious\n");
+        QCOMPARE(
+            ::symlink(pathToBytes(precious).constData(), pathToBytes(f.listPath()).constData()), 0);
+
+        f.run(command);
+
+        const ExpectedRun expected = expectedRun(f, command, f.listPath());
+        QCOMPARE(f.launcher.starts, QList<QStringList>{expected.start});
+        QVERIFY(f.host.messages.isEmpty());
+        QCOMPARE(readFile(precious), "precious\n");
+        struct stat info {};
+        QCOMPARE(::lstat(pathToBytes(f.listPath()).constData(), &info), 0);
+        QVERIFY(S_ISREG(info.st_mode));
+        QCOMPARE(readFile(f.listPath()), expected.list);
+    }
+
+    // An ordinary user plays with a player in a folder they may not write
+    // (root's, as an installed player is), and with one in a shared folder
+    // where another user has planted a link at the list's old name to a
+    // file of theirs: every command plays, the list in the user's own
+    // folder, and the player's folder and the linked file stay as they were.
+    void ordinaryUserPlays_data() {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<bool>("shared");
+        const struct {
+            const char* name;
+            Command command;
+        } commands[] = {{"Play", Command::Play},
+                        {"Single", Command::Single},
+                        {"Play Now", Command::PlayNow},
+                        {"shuffle and play", Command::ShuffleAndPlay}};
+        for (const auto& [name, command] : commands) {
+            QTest::addRow("%s, root's player folder", name) << command << false;
+            QTest::addRow("%s, shared player folder with a planted link", name) << command << true;
+        }
+    }
+    void ordinaryUserPlays() {
+        QFETCH(Command, command);
+        QFETCH(bool, shared);
+        const std::optional<TestUser> user = ordinaryUser();
+        const std::optional<TestUser> attacker = otherUser();
+        if (!user || !attacker)
+            QSKIP("needs root and the test users of scripts/make-test-users.sh");
+        PlayFixture f;
+        f.state.playlistList.currentIndex = f.state.folderList.currentIndex = 0;
+        // The songs are open to the user; the player's folder is root's.
+        makeFolder(f.dir.path(), 0755);
+        const QString playerFolder = f.dir.path() + u"/the player"_s;
+        makeFolder(playerFolder, shared ? 01777 : 0755);
+        const QString runtime = f.dir.path() + u"/user run"_s;
+        makeFolder(runtime, 0700, user);
+        f.environment.set("XDG_RUNTIME_DIR", pathToBytes(runtime));
+        const QString usersFolder = f.dir.path() + u"/user files"_s;
+        makeFolder(usersFolder, 0700, user);
+        const QString precious = usersFolder + u"/precious.txt"_s;
+        writeFile(precious, "precious\n");
+        QCOMPARE(::chown(pathToBytes(precious).constData(), user->uid, user->gid), 0);
+        const QString planted = playerFolder + u"/templist.m3u"_s;
+        if (shared) {
+            QCOMPARE(::symlink(pathToBytes(precious).constData(), pathToBytes(planted).constData()),
+                     0);
+            QCOMPARE(::lchown(pathToBytes(planted).constData(), attacker->uid, attacker->gid), 0);
+        }
+        const QStringList playerFolderBefore = entriesOf(playerFolder);
+        const QString list = runtime + u"/tumblemix2/templist.m3u"_s;
+        const ExpectedRun expected = expectedRun(f, command, list);
+
+        // 1: a message was shown; 2: the player was not started as meant.
+        const int result = runAsUser(*user, [&] {
+            f.run(command);
+            if (!f.host.messages.isEmpty())
+                return 1;
+            return f.launcher.starts == QList<QStringList>{expected.start} ? 0 : 2;
+        });
+
+        QCOMPARE(result, 0);
+        QCOMPARE(readFile(list), expected.list);
+        struct stat info {};
+        QCOMPARE(::lstat(pathToBytes(list).constData(), &info), 0);
+        QCOMPARE(info.st_uid, user->uid);
+        QCOMPARE(modeOf(runtime + u"/tumblemix2"_s), mode_t(0700));
+        QCOMPARE(readFile(precious), "precious\n");
+        QCOMPARE(entriesOf(playerFolder), playerFolderBefore);
+        if (shared) {
+            QCOMPARE(::lstat(pathToBytes(planted).constData(), &info), 0);
+            QVERIFY(S_ISLNK(info.st_mode));
+        }
+    }
+
+    // Without its folder the player cannot start (the launch reports it),
+    // but the list is written all the same and nothing is put into the
+    // working folder.
+    void playWithoutPlayerFolderStillWritesTheList() {
         PlayFixture f;
         f.state.settings.EXENAME = f.dir.path() + u"/gone/my player"_s;
         f.run(Command::Play);
-        QCOMPARE(f.launcher.starts,
-                 (QList<QStringList>{{f.state.settings.EXENAME, u"templist.m3u"_s}}));
-        QCOMPARE(readFile(f.dir.path() + u"/templist.m3u"_s).count("\r\n"), 3);
+        QCOMPARE(f.launcher.starts, (QList<QStringList>{{f.state.settings.EXENAME, f.listPath()}}));
+        QCOMPARE(readFile(f.listPath()).count("\r\n"), 3);
+        QVERIFY(!QFileInfo::exists(f.dir.path() + u"/templist.m3u"_s));
     }
 
     void singlePlaysTheCurrentRow() {
         PlayFixture f;
         f.state.settings.AutoMinimize = 1;
         f.state.playlistList.currentIndex = 2;
+        f.makeListFolder();
         writeFile(f.listPath(), "old\r\nold\r\n");
         f.run(Command::Single);
         QCOMPARE(readFile(f.listPath()), pathToBytes(f.latin1) + "\r\n");

@@ -1,5 +1,6 @@
 #include "selector/RecursiveGet.h"
 #include "support/Fixtures.h"
+#include "support/TestUsers.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,19 +105,25 @@ private Q_SLOTS:
         QCOMPARE(state.playlist.count(), 0);
     }
 
+    // The superuser reads every folder, so the walk runs as an ordinary
+    // user: 1 when it did not end complete, 2 when it gathered other songs.
     void lockedSubfolderIsSkippedAndTheWalkGoesOn() {
-        if (::geteuid() == 0)
-            QSKIP("the superuser reads every folder");
         const QString a = song(u"a/1.mp3"_s);
         song(u"b/2.mp3"_s);
         const QString c = song(u"c/3.mp3"_s);
         QVERIFY(QFile::setPermissions(root_ + u"/b"_s, QFile::Permissions()));
-        AppState state;
-        CountingEvents events;
-        QCOMPARE(RecursiveGet(state, root_, events), WalkEnd::Complete);
+        const std::optional<int> result = runWithoutRoot(root_, [&] {
+            AppState state;
+            CountingEvents events;
+            if (RecursiveGet(state, root_, events) != WalkEnd::Complete)
+                return 1;
+            return paths(state.playlist) == QStringList{a, c} ? 0 : 2;
+        });
         QFile::setPermissions(root_ + u"/b"_s,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(paths(state.playlist), (QStringList{a, c}));
+        if (!result)
+            QSKIP("needs the test users of scripts/make-test-users.sh");
+        QCOMPARE(*result, 0);
     }
 
     void staysOnTheVolumeItStartedOn() {

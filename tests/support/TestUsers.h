@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PathCodec.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,8 +9,10 @@
 #include <functional>
 #include <optional>
 
+#include <ftw.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +72,39 @@ inline int runAsUser(const TestUser& user, const std::function<int()>& work) {
     while (::waitpid(child, &status, 0) < 0) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Gives `path` and everything below it to `user` (links themselves, never
+// what they lead to). False when some entry could not be given.
+inline bool giveTreeTo(const TestUser& user, const QString& path) {
+    static thread_local const TestUser* receiver = nullptr;
+    static thread_local bool allGiven = true;
+    receiver = &user;
+    allGiven = true;
+    const auto giveOne = [](const char* entry, const struct stat*, int, struct FTW*) {
+        if (::lchown(entry, receiver->uid, receiver->gid) != 0)
+            allGiven = false;
+        return 0;
+    };
+    const bool walked = ::nftw(pathToBytes(path).constData(), giveOne, 16, FTW_PHYS) == 0;
+    return walked && allGiven;
+}
+
+// Runs `work`, the part of a test whose rule holds only where file
+// permissions bind (a read-only file, a folder that may not be read), as an
+// ordinary user. A process that is not root is one already: `work` runs
+// here. As root, `fixture` (a folder with all in it) is given to
+// ordinaryUser() and `work` runs in a child that has become that user
+// (runAsUser), so it must report through its value (0 to 255; -1 when the
+// child failed). Nothing when this process is root and that user does not
+// exist: the caller skips.
+inline std::optional<int> runWithoutRoot(const QString& fixture, const std::function<int()>& work) {
+    if (::geteuid() != 0)
+        return work();
+    const std::optional<TestUser> user = ordinaryUser();
+    if (!user || !giveTreeTo(*user, fixture))
+        return std::nullopt;
+    return runAsUser(*user, work);
 }
 
 // `program` and `arguments` as a command that runs them as `user` through

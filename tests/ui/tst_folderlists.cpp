@@ -1,5 +1,6 @@
 #include "core/PathCodec.h"
 #include "support/Fixtures.h"
+#include "support/TestUsers.h"
 #include "ui/widgets/FileList.h"
 #include "ui/widgets/FolderTree.h"
 
@@ -127,27 +128,33 @@ void TestFolderLists::treeRefusesFoldersItCannotRead_data() {
     QTest::newRow("no permission") << QStringLiteral("locked");
 }
 
+// The superuser reads every folder, so the tree runs as an ordinary user
+// (in a child process when this one is root; the tree is never shown):
+// 1 when the tree did not take the fixture, 2 when it took the target,
+// 3 when it changed.
 void TestFolderLists::treeRefusesFoldersItCannotRead() {
     QFETCH(QString, target);
-    if (target == QLatin1String("locked") && geteuid() == 0)
-        QSKIP("the superuser reads every folder");
     makeFile(root_ + QStringLiteral("/plain"));
     QVERIFY(QDir(root_).mkdir(QStringLiteral("locked")));
     QVERIFY(QFile::setPermissions(root_ + QStringLiteral("/locked"), QFile::Permissions()));
 
-    FolderTree tree;
-    QVERIFY(tree.setPath(root_));
-    const QStringList before = tree.entryPaths();
-    QSignalSpy changes(&tree, &FolderTree::pathChanged);
-
     const QString path = target.isEmpty() ? target : root_ + QLatin1Char('/') + target;
-    QVERIFY(!tree.setPath(path));
-    QCOMPARE(tree.path(), root_);
-    QCOMPARE(tree.entryPaths(), before);
-    QCOMPARE(changes.count(), 0);
+    const std::optional<int> result = runWithoutRoot(root_, [&] {
+        FolderTree tree;
+        if (!tree.setPath(root_))
+            return 1;
+        const QStringList before = tree.entryPaths();
+        QSignalSpy changes(&tree, &FolderTree::pathChanged);
+        if (tree.setPath(path))
+            return 2;
+        return tree.path() == root_ && tree.entryPaths() == before && changes.count() == 0 ? 0 : 3;
+    });
 
     QFile::setPermissions(root_ + QStringLiteral("/locked"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!result)
+        QSKIP("needs the test users of scripts/make-test-users.sh");
+    QCOMPARE(*result, 0);
 }
 
 void TestFolderLists::treeOpensEntriesByDoubleClickAndEnter() {

@@ -12,6 +12,7 @@
 #include "support/FakeTrash.h"
 #include "support/FakeTrayIcon.h"
 #include "support/Fixtures.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -159,8 +160,13 @@ private Q_SLOTS:
         FakeTrayIcon playerIcon;
         PlayerControl control{windows, launcher, mainIcon, playerIcon};
         QuietView view;
+        QVERIFY(QDir().mkdir(root + u"/run"_s));
+        QVERIFY(QFile::setPermissions(root + u"/run"_s,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ScopedEnvironment environment;
+        environment.set("XDG_RUNTIME_DIR", pathToBytes(root + u"/run"_s));
         Play(state, host, view, control);
-        const QString handOver = root + u"/player/templist.m3u"_s;
+        const QString handOver = root + u"/run/tumblemix2/templist.m3u"_s;
         QCOMPARE(readFile(handOver), pathToBytes(song) + "\r\n");
         QCOMPARE(launcher.starts, (QList<QStringList>{{player, handOver}}));
 

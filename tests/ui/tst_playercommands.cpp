@@ -1,8 +1,10 @@
 #include "DialogDriving.h"
+#include "core/PathCodec.h"
 #include "support/FakeLauncher.h"
 #include "support/FakePlayerWindows.h"
 #include "support/FakeTrayIcon.h"
 #include "support/Fixtures.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/forms/Form1.h"
 #include "ui/widgets/SongListView.h"
@@ -32,7 +34,12 @@ public:
         QDir::setCurrent(dir.path());
         QDir().mkdir(dir.filePath(u"player"_s));
         player = dir.filePath(u"player/the player"_s);
-        listPath = dir.filePath(u"player/templist.m3u"_s);
+        // The hand-over list goes into the runtime folder's own folder.
+        QDir().mkdir(dir.filePath(u"run"_s));
+        QFile::setPermissions(dir.filePath(u"run"_s),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.set("XDG_RUNTIME_DIR", pathToBytes(dir.filePath(u"run"_s)));
+        listPath = dir.filePath(u"run/tumblemix2/templist.m3u"_s);
         songA = writeSong(dir.path(), u"a.mp3"_s, songBytes(2000));
         songB = writeSong(dir.path(), u"b.mp3"_s, songBytes(2000));
         writeFile(dir.filePath(u"tumblemix2.ini"_s), SettingsFileBuilder()
@@ -56,6 +63,7 @@ public:
     }
 
     QTemporaryDir dir;
+    ScopedEnvironment environment;
     QString player, listPath, songA, songB;
     FakePlayerWindows windows;
     FakeLauncher launcher;
