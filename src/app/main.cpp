@@ -6,6 +6,7 @@
 #include "platform/X11PlayerWindows.h"
 #include "ui/forms/Form1.h"
 #include "ui/forms/Form7.h"
+#include "ui/forms/SessionEnd.h"
 #include "ui/look/AppIcon.h"
 #include "ui/look/Look.h"
 #include "ui/look/TrayPictures.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(QStringLiteral("quit-when-shown")))
         quitOnceShown(mainWindow);
     mainWindow.load([&splash] { splash.close(); });
+    tm2::saveSettingsAtSessionEnd(mainWindow);
     // Files named on the command line join the playlist once the window is
     // up, as if the user had added them; a termination request during a
     // gather closes the window after it.
