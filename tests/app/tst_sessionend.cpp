@@ -17,12 +17,10 @@
 
 // After every Qt header: Xlib and ICElib define macros (Bool, Status) that
 // Qt's headers must not see.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-// clang-format off: SMlib needs ICElib's types first
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
-// clang-format on
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 // libICE's switch to leave a transport out of IceListenForConnections.
 extern "C" int _IceTransNoListen(const char* protocol);
@@ -48,7 +46,10 @@ public:
         server_.start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                        QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
-                       QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                       QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                       // A server that resets when its last client leaves
+                       // (the test's look-ups) refuses the program meanwhile.
+                       QStringLiteral("-noreset")});
         if (!server_.waitForStarted(10000))
             return false;
         QElapsedTimer clock;
@@ -121,9 +122,9 @@ private:
                                &items, &after, &data) != Success ||
             data == nullptr)
             return false;
-        const bool ours = format == 32 && items == 1 &&
-                          *reinterpret_cast<const unsigned long*>(data) ==
-                              static_cast<unsigned long>(pid);
+        const bool ours =
+            format == 32 && items == 1 &&
+            *reinterpret_cast<const unsigned long*>(data) == static_cast<unsigned long>(pid);
         XFree(data);
         return ours;
     }
@@ -266,22 +267,19 @@ private:
         callbacks->get_properties.callback = [](SmsConn client, SmPointer) {
             SmsReturnProperties(client, 0, nullptr);
         };
-        for (auto* slot : {&callbacks->register_client.manager_data,
-                           &callbacks->interact_request.manager_data,
-                           &callbacks->interact_done.manager_data,
-                           &callbacks->save_yourself_request.manager_data,
-                           &callbacks->save_yourself_phase2_request.manager_data,
-                           &callbacks->save_yourself_done.manager_data,
-                           &callbacks->close_connection.manager_data,
-                           &callbacks->set_properties.manager_data,
-                           &callbacks->delete_properties.manager_data,
-                           &callbacks->get_properties.manager_data})
+        for (auto* slot :
+             {&callbacks->register_client.manager_data, &callbacks->interact_request.manager_data,
+              &callbacks->interact_done.manager_data,
+              &callbacks->save_yourself_request.manager_data,
+              &callbacks->save_yourself_phase2_request.manager_data,
+              &callbacks->save_yourself_done.manager_data,
+              &callbacks->close_connection.manager_data, &callbacks->set_properties.manager_data,
+              &callbacks->delete_properties.manager_data, &callbacks->get_properties.manager_data})
             *slot = data;
         *mask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask |
                 SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask |
                 SmsSaveYourselfDoneProcMask | SmsCloseConnectionProcMask |
-                SmsSetPropertiesProcMask | SmsDeletePropertiesProcMask |
-                SmsGetPropertiesProcMask;
+                SmsSetPropertiesProcMask | SmsDeletePropertiesProcMask | SmsGetPropertiesProcMask;
         Q_UNUSED(connection);
         return 1;
     }
