@@ -7,6 +7,7 @@
 #include "ui/forms/Form1.h"
 #include "ui/forms/Form7.h"
 #include "ui/forms/ProgramInstance.h"
+#include "ui/forms/SessionEnd.h"
 #include "ui/look/AppIcon.h"
 #include "ui/look/Look.h"
 #include "ui/look/TrayPictures.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(QStringLiteral("quit-when-shown")))
         quitOnceShown(mainWindow);
     mainWindow.load([&splash] { splash.close(); });
+    tm2::saveSettingsAtSessionEnd(mainWindow);
     // Files named on the command line join the playlist once the window is
     // up, as if the user had added them; a termination request during a
     // gather closes the window after it.

@@ -1,5 +1,6 @@
 #include "core/StartupShutdown.h"
 
+#include "core/CheckBoxNumber.h"
 #include "core/Host.h"
 
 namespace tm2 {
@@ -31,6 +32,13 @@ SettingsFileSteps applySettingsFile(const SettingsFileRead& read, Settings& sett
         .windowLeft = usableWindowPosition(read.windowLeft),
         .lastFolder = read.lastPath,
     };
+}
+
+std::array<int, OptionKeys.size()> setupBoxesFromVariables(const Settings& settings) {
+    std::array<int, OptionKeys.size()> boxes{};
+    for (size_t i = 0; i < OptionKeys.size(); ++i)
+        boxes[i] = checkBoxNumber(settings.*OptionKeys[i].variable).value_or(0);
+    return boxes;
 }
 
 SettingsFileValues settingsFileValues(const AppState& state, const ShutdownWindows& windows) {

@@ -46,6 +46,11 @@ struct ShutdownWindows {
     QString selectorFolder;
 };
 
+// The Setup dialog's option boxes as loading the dialog from the variables
+// sets them; a value a box cannot take leaves it cleared. For a shut-down
+// that reads no window: an open Setup dialog counts as cancelled.
+std::array<int, OptionKeys.size()> setupBoxesFromVariables(const Settings& settings);
+
 // The values shut-down writes.
 SettingsFileValues settingsFileValues(const AppState& state, const ShutdownWindows& windows);
 

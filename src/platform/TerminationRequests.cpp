@@ -2,7 +2,6 @@
 
 #include <QSocketNotifier>
 
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,11 +31,20 @@ TerminationRequests::TerminationRequests(QObject* parent) : QObject(parent) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    // A hang-up (the terminal or the session gone) ends the program like a
+    // termination request, unless whoever started it asked to ignore it.
+    if (::sigaction(SIGHUP, nullptr, &previousHangUp_) == 0 &&
+        previousHangUp_.sa_handler != SIG_IGN) {
+        ::sigaction(SIGHUP, &action, nullptr);
+        hangUpTaken_ = true;
+    }
 }
 
 TerminationRequests::~TerminationRequests() {
     ::signal(SIGTERM, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
+    if (hangUpTaken_)
+        ::sigaction(SIGHUP, &previousHangUp_, nullptr);
     for (int& fd : signalPipe) {
         if (fd >= 0)
             ::close(fd);

@@ -2,13 +2,16 @@
 
 #include <QObject>
 
+#include <csignal>
+
 class QSocketNotifier;
 
 namespace tm2 {
 
-// Turns SIGTERM and SIGINT into a Qt signal on the event loop, so that a
-// session logout or `kill` closes the main window the ordinary way and the
-// settings are saved.
+// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the event loop, so
+// that a session logout, a closed terminal or `kill` closes the main window
+// the ordinary way and the settings are saved. A SIGHUP the program was
+// started ignoring (nohup) stays ignored.
 class TerminationRequests : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +23,8 @@ Q_SIGNALS:
 
 private:
     QSocketNotifier* notifier_ = nullptr;
+    struct sigaction previousHangUp_ {};
+    bool hangUpTaken_ = false;
 };
 
 } // namespace tm2

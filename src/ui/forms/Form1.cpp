@@ -356,6 +356,8 @@ void Form1::load(const std::function<void()>& closeSplash) {
     // Said once the window is up and the splash is gone.
     if (!playlistRestored)
         reportFullPlaylist(*this);
+    loadedTop_ = pixelsToTwips(frameGeometry().top());
+    loadedLeft_ = pixelsToTwips(frameGeometry().left());
     Timer1->start();
 }
 
@@ -414,17 +416,35 @@ void Form1::unload() {
     windows.windowTop = pixelsToTwips(frameGeometry().top());
     windows.windowLeft = pixelsToTwips(frameGeometry().left());
     windows.selectorFolder = Dir1->path();
+    if (const QString file = settingsFileForWriting(); !file.isEmpty())
+        storeSettingsFile(file, settingsFileValues(state_, windows), *this);
+
+    playerCommands_->shutDown();
+}
+
+void Form1::saveForSessionEnd() {
+    if (unloaded_)
+        return;
+    ShutdownWindows windows;
+    windows.setupBoxes = setupBoxesFromVariables(state_.settings);
+    windows.windowTop = loadedTop_;
+    windows.windowLeft = loadedLeft_;
+    // The tree's remembered path, a plain value: no window-system call.
+    windows.selectorFolder = Dir1->path();
+    if (const QString file = settingsFileForWriting(); !file.isEmpty())
+        writeSettingsFile(file, settingsFileValues(state_, windows));
+}
+
+QString Form1::settingsFileForWriting() {
     // A window closed before it loaded has not looked for the file yet.
     if (settingsLocation_.filePath.isEmpty())
         settingsLocation_ = settingsLocation(configEnvironment());
     // Nowhere to keep them (start-up, when it ran, said so).
-    if (!settingsLocation_.filePath.isEmpty()) {
-        // A failure to make the folder shows as the write's failure.
-        makeSettingsFolder(settingsLocation_);
-        storeSettingsFile(settingsLocation_.filePath, settingsFileValues(state_, windows), *this);
-    }
-
-    playerCommands_->shutDown();
+    if (settingsLocation_.filePath.isEmpty())
+        return {};
+    // A failure to make the folder shows as the write's failure.
+    makeSettingsFolder(settingsLocation_);
+    return settingsLocation_.filePath;
 }
 
 void Form1::recordWindowPosition() {

@@ -97,6 +97,15 @@ public:
     void showMessage(const QString& text, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
 
+    // Writes the settings file as shut-down does but from the program's own
+    // state alone, for a session that ends without the window closing: the
+    // options as the variables hold them (an open Setup dialog counts as
+    // cancelled), the window position the timer last recorded, the
+    // selector's folder. It makes no window-system call and shows no
+    // message, so it can run while the program ends without a display.
+    // Nothing once shut-down has run.
+    void saveForSessionEnd();
+
     // Messages go to `sink` instead of message boxes; an empty one restores the boxes.
     void setMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
 
@@ -125,6 +134,9 @@ private:
     void listLastFolder(const QString& folder);
     void sendSelectorToRoot();
     void unload();
+    // Where shut-down writes the settings file, its folder made; empty when
+    // there is nowhere to keep it.
+    QString settingsFileForWriting();
     void recordWindowPosition();
 
     // Form1View
@@ -167,6 +179,10 @@ private:
     bool unloaded_ = false;
     // Where start-up looked for the settings file; shut-down writes there.
     SettingsLocation settingsLocation_;
+    // Where the window stood when start-up ended, in twips: written for a
+    // position the timer has not recorded yet.
+    int loadedTop_ = 0;
+    int loadedLeft_ = 0;
 };
 
 } // namespace tm2

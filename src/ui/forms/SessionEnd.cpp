@@ -1,0 +1,20 @@
+#include "ui/forms/SessionEnd.h"
+
+#include "platform/SaveAtExit.h"
+#include "ui/forms/Form1.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+
+namespace tm2 {
+
+void saveSettingsAtSessionEnd(Form1& window) {
+    saveAtExit([&window] { window.saveForSessionEnd(); });
+    // Shut-down has saved; and a window that is gone can save nothing.
+    QObject::connect(&window, &Form1::unloaded, [] { cancelSaveAtExit(); });
+    QObject::connect(&window, &QObject::destroyed, [] { cancelSaveAtExit(); });
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.saveForSessionEnd(); });
+}
+
+} // namespace tm2
