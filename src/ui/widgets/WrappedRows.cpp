@@ -33,6 +33,10 @@ void wrapRowsToWidth(QListView* list) {
     // Rows are measured again whenever the width changes.
     list->setResizeMode(QListView::Adjust);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows are measured against the width beside the scroll bar from
+    // the first: a bar that came only once the rows were laid out would
+    // narrow the list and wrap them again a moment later.
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setItemDelegate(new WrappedRowsDelegate(list));
 }
 
