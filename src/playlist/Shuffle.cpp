@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "playlist/Numbering.h"
+#include "playlist/Statistics.h"
 
 #include <QRandomGenerator>
 
@@ -68,7 +69,10 @@ void shufflePlaylist(AppState& state, Host& host, const UniformRandom& random,
     // Numbered as in a list of one row, which has no aligning blanks.
     for (int row = 0; row < n; ++row)
         playlist.setLine(row, renumberedLine(playlist.at(row).line, row + 1, 1));
+    // The rows the selection marked hold other songs now: nothing stays
+    // selected, and the playlist status line says so.
     state.playlistList.reset(n);
+    PlayStats(state, host);
 }
 
 } // namespace tm2

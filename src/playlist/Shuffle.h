@@ -32,8 +32,10 @@ std::optional<TrayFrame> trayAnimationFrame(int percent);
 // Puts the playlist's rows into a random order in place: 2n exchanges of two
 // rows drawn independently from `random`, then the lines numbered anew
 // without aligning blanks. `stepShown` hears each step's percentage (the
-// tray animation follows it). The selection is cleared: the rows it marked
-// hold other songs now. An empty playlist is left alone.
+// tray animation follows it). The selection and the current row are
+// cleared, since the rows they marked hold other songs now, and the playlist
+// status line shows the figures with nothing selected. An empty playlist is
+// left alone.
 void shufflePlaylist(AppState& state, Host& host, const UniformRandom& random,
                      const std::function<void(int percent)>& stepShown = {});
 

@@ -75,7 +75,6 @@ private Q_SLOTS:
         after.sort();
         ids.sort();
         QCOMPARE(after, ids);
-        QVERIFY(host.playlistStatuses.isEmpty());
     }
 
     void percentages_data() {
@@ -126,14 +125,28 @@ private Q_SLOTS:
             ids.append(u"s%1"_s.arg(i));
         setSongs(state, ids);
         QCOMPARE(state.playlist.at(0).line, u"   1. s1 line"_s);
-        state.playlistList.selected = selectedRows(12, {3});
         RecordingHost host;
         shufflePlaylist(state, host, [] { return 0.0; }); // every step exchanges row 0 with itself
         QCOMPARE(songIds(state), ids);
         QCOMPARE(state.playlist.at(0).line, u" 1. s1 line"_s);
         QCOMPARE(state.playlist.at(8).line, u" 9. s9 line"_s);
         QCOMPARE(state.playlist.at(9).line, u" 10. s10 line"_s);
-        QCOMPARE(state.playlistList.selected, std::vector<bool>(12, false));
+    }
+
+    // The selected rows hold other songs after a shuffle: the selection and
+    // the current row go, and the playlist status line shows the totals
+    // alone, unchanged by the new order.
+    void clearsTheSelectionAndItsFigures() {
+        AppState state;
+        setSongs(state, {u"A"_s, u"B"_s});
+        state.playlist.append(songRow(u"C"_s, {.title = u"C"_s, .time = u" 125:07"_s}));
+        state.playlistList.selected = selectedRows(3, {0, 2});
+        state.playlistList.currentIndex = 2;
+        RecordingHost host;
+        shufflePlaylist(state, host, [] { return 0.5; });
+        QCOMPARE(state.playlistList.selected, std::vector<bool>(3, false));
+        QCOMPARE(state.playlistList.currentIndex, -1);
+        QCOMPARE(host.playlistStatuses, QStringList{u" 3 files total. Total Time : 02:11:07"_s});
     }
 
     void oneRow() {

@@ -6,12 +6,14 @@
 #include "ui/widgets/FrameLine.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -197,6 +199,29 @@ private Q_SLOTS:
             QVERIFY(lines[number - 1].startsWith(u"     "_s) && lines[number - 1].size() > 5);
         QVERIFY(lines[1].contains(u"Tumblemix 2 developers"_s));
         QVERIFY(!list->currentItem() || !list->currentItem()->isSelected());
+    }
+
+    // Every credits line can be read whole in the list: a line wider than
+    // the list goes on below, within the list's width, and none is cut short
+    // or runs past the list's edge.
+    void creditsLinesShowWhole() {
+        Harness h;
+        QVERIFY(h.open());
+        auto* list = control<QListWidget>(&h.dialog, "List1");
+        const QWidget* viewport = list->viewport();
+        const int textMargin =
+            list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        const QFontMetrics metrics(list->font());
+        for (int row = 0; row < list->count(); ++row) {
+            const QString text = list->item(row)->text();
+            const QRect shown = list->visualItemRect(list->item(row));
+            QVERIFY2(shown.left() >= 0 && shown.right() < viewport->width(), qPrintable(text));
+            const int textWidth = shown.width() - 2 * textMargin;
+            const QRect needed = metrics.boundingRect(
+                QRect(0, 0, textWidth, 100 * shown.height() + 1000), Qt::TextWordWrap, text);
+            QVERIFY2(needed.width() <= textWidth, qPrintable(text));
+            QVERIFY2(needed.height() <= shown.height(), qPrintable(text));
+        }
     }
 
     // The selected line's text, or the empty text, replaces the clipboard.

@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -106,6 +108,28 @@ private Q_SLOTS:
         QVERIFY(pressFlatButton(&s.window, "Label23", "Command23"));
         QCOMPARE(s.messages, QStringList{u"Um...|You might want to pick a file first."_s});
         QVERIFY(s.launcher.starts.isEmpty());
+    }
+
+    // The shuffle leaves no row selected and the playlist status line shows
+    // no selection either; "Single" then asks for a row.
+    void tumblemixLeavesNoSelectionBehind() {
+        Session s;
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        auto* list = control<SongListView>(&s.window, "List1");
+        const auto* status = control<QLabel>(&s.window, "Label4");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(1, 0)).center());
+        QCOMPARE(status->text(), u" 2 files total. Total Time : 00:00:00. 1 file selected. "
+                                 u"Total Time : 00:00:00"_s);
+
+        QVERIFY(pressFlatButton(&s.window, "Label25", "Command22"));
+        QCOMPARE(s.launcher.starts.size(), 1);
+        QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+        QCOMPARE(status->text(), u" 2 files total. Total Time : 00:00:00"_s);
+
+        QVERIFY(pressFlatButton(&s.window, "Label23", "Command23"));
+        QCOMPARE(s.messages, QStringList{u"Um...|You might want to pick a file first."_s});
+        QCOMPARE(s.launcher.starts.size(), 1);
     }
 
     // The folder list menu's "Play Now" names the current file itself.
@@ -237,6 +261,52 @@ private Q_SLOTS:
         QCOMPARE(helpClicked, entry == u"About"_s);
         QCOMPARE(s.launcher.starts.size(), entry == u"About"_s ? 0 : 1);
         QCOMPARE(s.messages, QStringList{});
+    }
+
+    // "&About" while the window is behind its icon shows the window as it
+    // was, minimised, beside the box, and the icon stays up. The icon
+    // follows the window's state: brought back by the desktop, the window
+    // takes its icon down.
+    void aboutFromTheTrayShowsTheWindowMinimised_data() {
+        QTest::addColumn<int>("alwaysOnTop");
+        QTest::newRow("not on top") << 0;
+        QTest::newRow("always on top") << 1;
+    }
+    void aboutFromTheTrayShowsTheWindowMinimised() {
+        QFETCH(int, alwaysOnTop);
+        Session s;
+        s.window.state().settings.AlwaysOnTop = alwaysOnTop;
+        s.window.SetTop();
+        QTest::keyClick(control(&s.window, "List1"), Qt::Key_Escape);
+        QTRY_VERIFY(!s.window.isVisible());
+        const auto windowState = [&s] {
+            return QString::fromLatin1(s.window.isVisible() ? "shown" : "hidden") +
+                   QString::fromLatin1(s.window.isMinimized() ? " minimised" : " normal");
+        };
+
+        QString whileOpen;
+        QPointer<QTimer> closeAbout;
+        whenModal([&](QWidget*) {
+            closeAbout = whenModal([&](QWidget* up) {
+                const bool exposed = QTest::qWaitForWindowExposed(up);
+                QTest::qWait(100); // what the window's state change queued has run
+                whileOpen =
+                    up->objectName() + (exposed ? u" exposed, "_s : u" unseen, "_s) + windowState();
+                up->close();
+            });
+            s.item(s.menu("traymenu"), "About")->trigger();
+        });
+        QVERIFY(s.mainIcon.send(TrayMessage::RightButtonDown));
+        delete closeAbout;
+        QCOMPARE(whileOpen, u"Form6 exposed, shown minimised"_s);
+        QTest::qWait(100);
+        QCOMPARE(windowState(), u"shown minimised"_s);
+        QCOMPARE(s.window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), alwaysOnTop == 1);
+        QCOMPARE(s.mainIcon.calls, QStringList{u"add|"_s + Caption});
+
+        s.window.showNormal();
+        QTRY_COMPARE(s.mainIcon.calls, (QStringList{u"add|"_s + Caption, u"remove"_s}));
+        QCOMPARE(windowState(), u"shown normal"_s);
     }
 
     void playerMenuClosesThePlayer() {

@@ -456,11 +456,18 @@ void Form1::recordWindowPosition() {
 
 void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
     // Minimised by its minimise box or by Escape. Hidden once the state
-    // change is through: showMinimized() shows the window after it.
-    if (event->type() == QEvent::WindowStateChange && isMinimized())
+    // change is through: showMinimized() shows the window after it. Brought
+    // back by the desktop (its taskbar entry) while minimised in view, it
+    // no longer stands behind its tray icon.
+    if (isMinimized())
         QMetaObject::invokeMethod(
             this, [this] { playerCommands_->mainWindowMinimised(); }, Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { playerCommands_->mainWindowUnminimised(); }, Qt::QueuedConnection);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,7 @@
 #include "ui/widgets/FlatButtonLabel.h"
 #include "ui/widgets/FrameLine.h"
 #include "ui/widgets/HoverRules.h"
+#include "ui/widgets/WrappedRows.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -92,9 +93,10 @@ void Form6::buildCredits() {
     List1_ = new QListWidget(this);
     List1_->setObjectName(QStringLiteral("List1"));
     List1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1_->setUniformItemSizes(true);
     giveListLook(List1_);
     placeInTwips(List1_, 120, 120, 4575, 2205);
+    // Some credits are wider than the list: they wrap, to be read whole.
+    wrapRowsToWidth(List1_);
     List1_->addItems(aboutCredits());
 }
 

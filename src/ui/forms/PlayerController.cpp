@@ -3,6 +3,7 @@
 #include "ui/forms/Form1Controls.h"
 #include "ui/forms/Form1View.h"
 #include "ui/forms/SongLists.h"
+#include "ui/forms/WindowOrder.h"
 
 #include <QAction>
 #include <QCursor>
@@ -95,17 +96,24 @@ void PlayerController::mainWindowMinimised() {
     // A window hidden with no icon to bring it back would be lost.
     if (!window->isMinimized() || !window->isVisible() || !control_->frmTrayIcon.trayAvailable())
         return;
-    // Out of the minimised state before it is hidden: a window withdrawn
-    // while iconic keeps the iconic start hint, and shown again it would
-    // come back minimised and be put away once more.
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->hide();
+    // With its icon up the window is shown minimised on purpose: a dialog
+    // opened from the tray menu shows it as it was.
+    if (control_->frmTrayIcon.IconIsOn != 0)
+        return;
+    hideMinimised(window);
     control_->frmTrayIcon.Update(-1);
+}
+
+void PlayerController::mainWindowUnminimised() {
+    const QWidget* window = window_.widget();
+    if (window->isMinimized() || !window->isVisible())
+        return;
+    control_->frmTrayIcon.Update(0);
 }
 
 void PlayerController::restoreMainWindow() {
     QWidget* window = window_.widget();
-    window->showNormal();
+    showNormalAgain(window);
     window->raise();
     window->activateWindow();
     control_->frmTrayIcon.Update(0);

@@ -45,8 +45,12 @@ public:
     void tick();
     // The main window has been minimised: with a tray it hides behind its
     // icon; without one it stays minimised where it is. Nothing happens
-    // once it is hidden or shown again.
+    // once it is hidden or shown again, nor while its icon is up: then it
+    // was shown minimised from behind the icon.
     void mainWindowMinimised();
+    // The main window has left the minimised state and shows: its icon, if
+    // up, goes, as the window no longer stands behind it.
+    void mainWindowUnminimised();
     // "&Restore": the main window back in its normal state, its icon gone.
     void restoreMainWindow();
     // Shut-down: both icons go and the player's window is shown normally.
