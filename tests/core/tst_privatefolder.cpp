@@ -62,7 +62,7 @@ private Q_SLOTS:
             file.close();
             modeBefore = modeOf(path);
         } else {
-            modeBefore = static_cast<mode_t>(kind.toUInt(nullptr, 8));
+            modeBefore = kind.toUInt(nullptr, 8);
             makeFolder(path, modeBefore);
         }
         QCOMPARE(checkPrivateFolder(path), expected);
