@@ -149,10 +149,13 @@ private Q_SLOTS:
         const auto opens = [this] { return contentsOrError(song_) == "0123456789" ? 0 : 1; };
         QCOMPARE(runAsUser(*user, opens), 0);
         setFolderModes(root_, deep_, 0700);
-        QCOMPARE(runAsUser(*user, [this] {
-                     return contentsOrError(song_) == "errno " + QByteArray::number(EACCES) ? 0
-                                                                                           : 1;
-                 }),
+        QCOMPARE(runAsUser(*user,
+                           [this] {
+                               return contentsOrError(song_) ==
+                                              "errno " + QByteArray::number(EACCES)
+                                          ? 0
+                                          : 1;
+                           }),
                  0);
     }
 };
