@@ -133,14 +133,13 @@ WalkEnd SongWalk::walkTree(UniqueFd top, const QString& path, const struct stat&
         if (level.nextSubfolder == level.subfolders.size()) {
             // Back up to the folder above, which may have been closed on
             // the way down.
-            const Level left = std::move(level);
-            levels.pop_back();
-            if (!levels.empty()) {
-                Level& above = levels.back();
+            if (depth > 1) {
+                Level& above = levels[depth - 2];
                 prefix.truncate(above.pathLength);
-                if (!above.isOpen() && !reopen(above, left.isOpen() ? left.fd() : -1, prefix))
+                if (!above.isOpen() && !reopen(above, level.isOpen() ? level.fd() : -1, prefix))
                     above.nextSubfolder = above.subfolders.size();
             }
+            levels.pop_back();
             if (!keepGoing())
                 end = WalkEnd::Stopped;
             continue;
