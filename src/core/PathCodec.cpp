@@ -1,5 +1,7 @@
 #include "core/PathCodec.h"
 
+#include "core/UniqueFd.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -133,11 +135,7 @@ int openPath(QStringView path, int flags, unsigned mode) {
         errno = ENOENT;
         return -1;
     }
-    int fd;
-    do {
-        fd = ::open(name.constData(), flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    return openRetrying(AT_FDCWD, name.constData(), flags | O_CLOEXEC, mode).release();
 }
 
 bool openPathFile(QFile& file, QStringView path, QIODevice::OpenMode mode) {

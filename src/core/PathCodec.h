@@ -42,8 +42,9 @@ constexpr bool isEscapedByte(char16_t c) {
 // Calling file.fileName() afterwards gives nothing useful.
 bool openPathFile(QFile& file, QStringView path, QIODevice::OpenMode mode);
 
-// The POSIX open() of `path` by its bytes, going on after interruptions;
-// O_CLOEXEC is added. -1 with errno set on failure.
+// The POSIX open() of `path` by its bytes, going on after interruptions
+// and taking paths of any length (openRetrying); O_CLOEXEC is added. -1
+// with errno set on failure.
 int openPath(QStringView path, int flags, unsigned mode = 0);
 
 } // namespace tm2

@@ -1,5 +1,6 @@
 #include "core/PathFileSystem.h"
 
+#include "core/LongPath.h"
 #include "core/PathCodec.h"
 #include "core/UniqueFd.h"
 
@@ -25,18 +26,23 @@ struct FolderCloser {
 
 } // namespace
 
-std::optional<struct stat> statPath(QStringView path) {
+namespace {
+
+std::optional<struct stat> statWith(QStringView path, int flags) {
     struct stat info;
-    if (path.isEmpty() || ::stat(pathToBytes(path).constData(), &info) != 0)
+    if (path.isEmpty() || !statAnyLength(AT_FDCWD, pathToBytes(path).constData(), info, flags))
         return std::nullopt;
     return info;
 }
 
+} // namespace
+
+std::optional<struct stat> statPath(QStringView path) {
+    return statWith(path, 0);
+}
+
 std::optional<struct stat> lstatPath(QStringView path) {
-    struct stat info;
-    if (path.isEmpty() || ::lstat(pathToBytes(path).constData(), &info) != 0)
-        return std::nullopt;
-    return info;
+    return statWith(path, AT_SYMLINK_NOFOLLOW);
 }
 
 bool pathExists(QStringView path) {
@@ -46,7 +52,7 @@ bool pathExists(QStringView path) {
 bool isEnterableFolder(QStringView path) {
     const std::optional<struct stat> info = statPath(path);
     return info && S_ISDIR(info->st_mode) &&
-           ::access(pathToBytes(path).constData(), R_OK | X_OK) == 0;
+           accessAnyLength(AT_FDCWD, pathToBytes(path).constData(), R_OK | X_OK);
 }
 
 QString workingFolder() {
@@ -90,13 +96,13 @@ bool makeFolders(QStringView path, mode_t mode) {
     const QByteArray bytes = pathToBytes(absoluteCleanPath(path));
     for (qsizetype slash = bytes.indexOf('/', 1);; slash = bytes.indexOf('/', slash + 1)) {
         const QByteArray part = slash < 0 ? bytes : bytes.left(slash);
-        if (::mkdir(part.constData(), mode) != 0 && errno != EEXIST)
+        if (!makeFolderAnyLength(AT_FDCWD, part.constData(), mode) && errno != EEXIST)
             return false;
         if (slash < 0)
             break;
     }
     struct stat info;
-    return ::stat(bytes.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return statAnyLength(AT_FDCWD, bytes.constData(), info) && S_ISDIR(info.st_mode);
 }
 
 std::optional<QList<FolderEntry>> readFolderEntries(QStringView folder) {

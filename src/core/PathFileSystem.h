@@ -14,7 +14,8 @@ namespace tm2 {
 // the path codec gives it. Qt's file classes encode names with the locale,
 // which loses every byte that is not UTF-8; these helpers do not.
 
-// stat() of `path` (links followed) and lstat() (the link itself).
+// stat() of `path` (links followed) and lstat() (the link itself), for a
+// path of any length.
 std::optional<struct stat> statPath(QStringView path);
 std::optional<struct stat> lstatPath(QStringView path);
 

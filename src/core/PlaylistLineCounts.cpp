@@ -1,6 +1,7 @@
 #include "core/PlaylistLineCounts.h"
 
 #include "core/PathCodec.h"
+#include "core/PathFileSystem.h"
 #include "core/UniqueFd.h"
 
 #include <fcntl.h>
@@ -75,11 +76,12 @@ UniqueFd openRegularFile(QStringView path, struct stat& info) {
 } // namespace
 
 std::optional<qint64> PlaylistLineCounts::count(const QString& path) {
-    struct stat info {};
     // Looking the file up by name reads nothing; only a file that changed
     // since its count was taken is opened and read again.
-    if (::stat(pathToBytes(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    const std::optional<struct stat> found = statPath(path);
+    if (!found || !S_ISREG(found->st_mode))
         return std::nullopt;
+    struct stat info = *found;
     const auto known = counts_.constFind(path);
     if (known != counts_.cend() && known->size == info.st_size &&
         known->modifiedSeconds == info.st_mtim.tv_sec &&

@@ -1,5 +1,7 @@
 #include "core/UniqueFd.h"
 
+#include "core/LongPath.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -15,10 +17,13 @@ void UniqueFd::reset(int fd) {
     fd_ = fd;
 }
 
-UniqueFd openRetrying(int folderFd, const char* name, int flags) {
+UniqueFd openRetrying(int folderFd, const char* name, int flags, unsigned mode) {
+    const PathAt at(folderFd, name);
+    if (!at.isValid())
+        return {};
     int fd;
     do {
-        fd = ::openat(folderFd, name, flags);
+        fd = ::openat(at.folder(), at.name(), flags, mode);
     } while (fd < 0 && errno == EINTR);
     return UniqueFd(fd);
 }

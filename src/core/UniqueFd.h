@@ -39,8 +39,10 @@ private:
 
 // Opens `name` (file system bytes) relative to the folder `folderFd`, or to
 // the working folder with AT_FDCWD; an open interrupted by a signal is
-// tried again. Closed (isOpen() false) when the open fails.
-UniqueFd openRetrying(int folderFd, const char* name, int flags);
+// tried again. A name longer than one call takes is opened through the
+// folders on its way (PathAt). Closed (isOpen() false, errno set) when the
+// open fails.
+UniqueFd openRetrying(int folderFd, const char* name, int flags, unsigned mode = 0);
 
 // Reads exactly buffer.size() bytes at `offset`, going on after
 // interruptions and partial reads. False when a read fails or the file ends

@@ -2,6 +2,7 @@
 
 #include "core/FileNameRules.h"
 #include "core/PathCodec.h"
+#include "core/PathFileSystem.h"
 #include "core/Paths.h"
 #include "core/UniqueFd.h"
 #include "playlist/Numbering.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include <dirent.h>
@@ -28,6 +31,14 @@ namespace {
 constexpr qint64 EventInterval = 20; // ms
 // Files walked between two looks at the clock.
 constexpr int EntriesPerClockCheck = 16;
+// Folders a walk keeps open on its way down. A deeper walk closes the ones
+// above and opens them again on its way back up, so a tree of any depth
+// takes no more descriptors than this.
+constexpr std::size_t OpenLevels = 16;
+
+struct FolderCloser {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
 
 UniqueFd openFolder(int parentFd, const char* name, int flags) {
     return openRetrying(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
@@ -50,6 +61,28 @@ QString pathOf(const QString& prefix, std::string_view name) {
 
 } // namespace
 
+// One folder on the walk's way down.
+struct SongWalk::Level {
+    // The folder's stream as it was read, or the folder opened again on the
+    // way back up; neither while it is closed.
+    std::unique_ptr<DIR, FolderCloser> stream;
+    UniqueFd reopened;
+    dev_t device = 0;
+    ino_t inode = 0;
+    // The length of the walk's path (ending in "/") at this folder; the
+    // path itself is kept once for the whole way down.
+    qsizetype pathLength = 0;
+    QStringList subfolders;
+    qsizetype nextSubfolder = 0;
+
+    bool isOpen() const { return stream || reopened.isOpen(); }
+    int fd() const { return stream ? ::dirfd(stream.get()) : reopened.get(); }
+    void close() {
+        stream.reset();
+        reopened.reset();
+    }
+};
+
 SongWalk::SongWalk(PlaylistTable& playlist, GatherEvents& events)
     : playlist_(playlist), events_(events) {
     // A gather may fill the table; room for every row up front spares the
@@ -60,8 +93,8 @@ SongWalk::SongWalk(PlaylistTable& playlist, GatherEvents& events)
 }
 
 bool SongWalk::hasWalkedVolumeOf(const QString& folder) const {
-    struct stat info;
-    return ::stat(pathToBytes(folder).constData(), &info) == 0 && volumes_.count(info.st_dev) > 0;
+    const std::optional<struct stat> info = statPath(folder);
+    return info && volumes_.count(info->st_dev) > 0;
 }
 
 WalkEnd SongWalk::walk(const QString& folder) {
@@ -75,7 +108,7 @@ WalkEnd SongWalk::walk(const QString& folder) {
     if (::fstat(fd.get(), &info) != 0 || !visited_.insert({info.st_dev, info.st_ino}).second)
         return WalkEnd::Complete;
     volumes_.insert(info.st_dev);
-    return walkFolder(fd.release(), folder, info.st_dev);
+    return walkTree(std::move(fd), folder, info);
 }
 
 bool SongWalk::keepGoing() {
@@ -89,33 +122,73 @@ bool SongWalk::keepGoing() {
     return !stopped_;
 }
 
-WalkEnd SongWalk::walkFolder(int folderFd, const QString& path, dev_t volume) {
-    UniqueFd owned(folderFd);
-    DIR* folder = ::fdopendir(owned.get());
+WalkEnd SongWalk::walkTree(UniqueFd top, const QString& path, const struct stat& topInfo) {
+    const dev_t volume = topInfo.st_dev;
+    QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    Levels levels;
+    WalkEnd end = enterFolder(std::move(top), topInfo, prefix, levels);
+    while (end == WalkEnd::Complete && !levels.empty()) {
+        const std::size_t depth = levels.size();
+        Level& level = levels.back();
+        if (level.nextSubfolder == level.subfolders.size()) {
+            // Back up to the folder above, which may have been closed on
+            // the way down.
+            if (depth > 1) {
+                Level& above = levels[depth - 2];
+                prefix.truncate(above.pathLength);
+                if (!above.isOpen() && !reopen(above, level.isOpen() ? level.fd() : -1, prefix))
+                    above.nextSubfolder = above.subfolders.size();
+            }
+            levels.pop_back();
+            if (!keepGoing())
+                end = WalkEnd::Stopped;
+            continue;
+        }
+
+        const QString& name = level.subfolders.at(level.nextSubfolder++);
+        // O_NOFOLLOW: a folder replaced by a link since it was listed is
+        // not entered either.
+        UniqueFd childFd = openFolder(level.fd(), pathToBytes(name).constData(), O_NOFOLLOW);
+        if (!childFd.isOpen())
+            continue;
+        struct stat info;
+        if (::fstat(childFd.get(), &info) != 0 || info.st_dev != volume ||
+            !visited_.insert({info.st_dev, info.st_ino}).second)
+            continue;
+        prefix += name;
+        prefix += QLatin1Char('/');
+        // Only the deepest levels keep their folders open.
+        if (depth >= OpenLevels)
+            levels[depth - OpenLevels].close();
+        end = enterFolder(std::move(childFd), info, prefix, levels);
+        // A folder that could not be read left no level behind.
+        if (levels.size() == depth)
+            prefix.truncate(levels.back().pathLength);
+    }
+    return end;
+}
+
+WalkEnd SongWalk::enterFolder(UniqueFd fd, const struct stat& info, const QString& prefix,
+                              Levels& levels) {
+    std::unique_ptr<DIR, FolderCloser> folder(::fdopendir(fd.get()));
     if (!folder)
         return keepGoing() ? WalkEnd::Complete : WalkEnd::Stopped;
     // The folder stream owns the descriptor from here on.
-    owned.release();
-    const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    fd.release();
     QStringList songs;
     songs.reserve(64);
     QStringList subfolders;
     const bool read = readFolder(
-        folder,
+        folder.get(),
         [&](std::string_view name) {
             if (isGatheredFileName(name))
                 songs.append(pathOf(prefix, name));
         },
         [&](std::string_view name) { subfolders.append(decodedName(name)); });
     // A folder that cannot be read is passed over, songs and subfolders alike.
-    WalkEnd end = read ? walkEntries(::dirfd(folder), prefix, songs, subfolders, volume)
-                       : (keepGoing() ? WalkEnd::Complete : WalkEnd::Stopped);
-    ::closedir(folder);
-    return end;
-}
+    if (!read)
+        return keepGoing() ? WalkEnd::Complete : WalkEnd::Stopped;
 
-WalkEnd SongWalk::walkEntries(int folderFd, const QString& prefix, QStringList& songs,
-                              QStringList& subfolders, dev_t volume) {
     order_.sortByTail(songs, prefix.size());
     for (QString& song : songs) {
         if (playlist_.isFull())
@@ -124,25 +197,31 @@ WalkEnd SongWalk::walkEntries(int folderFd, const QString& prefix, QStringList& 
         if (!keepGoing())
             return WalkEnd::Stopped;
     }
-
     order_.sort(subfolders);
-    for (const QString& name : std::as_const(subfolders)) {
-        // O_NOFOLLOW: a folder replaced by a link since it was listed is
-        // not entered either.
-        UniqueFd childFd = openFolder(folderFd, pathToBytes(name).constData(), O_NOFOLLOW);
-        if (!childFd.isOpen())
-            continue;
-        struct stat info;
-        if (::fstat(childFd.get(), &info) != 0 || info.st_dev != volume ||
-            !visited_.insert({info.st_dev, info.st_ino}).second)
-            continue;
-        if (const WalkEnd end = walkFolder(childFd.release(), prefix + name, volume);
-            end != WalkEnd::Complete)
-            return end;
-        if (!keepGoing())
-            return WalkEnd::Stopped;
-    }
+    levels.push_back(Level{.stream = std::move(folder),
+                           .reopened = {},
+                           .device = info.st_dev,
+                           .inode = info.st_ino,
+                           .pathLength = prefix.size(),
+                           .subfolders = std::move(subfolders)});
     return WalkEnd::Complete;
+}
+
+bool SongWalk::reopen(Level& level, int childFd, const QString& path) {
+    const auto isLevelFolder = [&level](const UniqueFd& fd) {
+        struct stat info;
+        return fd.isOpen() && ::fstat(fd.get(), &info) == 0 && info.st_dev == level.device &&
+               info.st_ino == level.inode;
+    };
+    UniqueFd fd;
+    if (childFd >= 0)
+        fd = openFolder(childFd, "..", 0);
+    if (!isLevelFolder(fd))
+        fd = openFolder(AT_FDCWD, pathToBytes(path).constData(), 0);
+    if (!isLevelFolder(fd))
+        return false;
+    level.reopened = std::move(fd);
+    return true;
 }
 
 WalkEnd RecursiveGet(AppState& state, const QString& GetPath, GatherEvents& events) {

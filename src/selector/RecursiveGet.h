@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Host.h"
+#include "core/UniqueFd.h"
 #include "playlist/DisplayLine.h"
 #include "selector/GatherEvents.h"
 #include "selector/NameOrder.h"
@@ -11,8 +12,10 @@
 #include <QStringList>
 
 #include <set>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
+#include <vector>
 
 namespace tm2 {
 
@@ -39,11 +42,23 @@ public:
     bool hasWalkedVolumeOf(const QString& folder) const;
 
 private:
-    // Walks the open folder and closes it.
-    WalkEnd walkFolder(int folderFd, const QString& path, dev_t volume);
-    // `folderFd` is the open folder the subfolder names are relative to.
-    WalkEnd walkEntries(int folderFd, const QString& prefix, QStringList& songs,
-                        QStringList& subfolders, dev_t volume);
+    struct Level;
+    using Levels = std::vector<Level>;
+
+    // Walks the tree below the open folder `top` (at `path`) without
+    // recursion: one level on `levels` per folder on the way down, its
+    // subfolders still to walk in order. Only the deepest few levels keep
+    // their folder open, so the walk holds a bounded number of descriptors
+    // at any depth.
+    WalkEnd walkTree(UniqueFd top, const QString& path, const struct stat& topInfo);
+    // Reads the open folder at `prefix` and appends its songs; on success
+    // its level (with its subfolders) goes onto `levels`.
+    WalkEnd enterFolder(UniqueFd fd, const struct stat& info, const QString& prefix,
+                        Levels& levels);
+    // Opens the folder of `level` again, as ".." of the folder below it
+    // that the walk just left (`childFd`, or -1) or else by its `path`.
+    // False when it is no longer the folder the walk found there.
+    static bool reopen(Level& level, int childFd, const QString& path);
     bool keepGoing();
 
     PlaylistTable& playlist_;

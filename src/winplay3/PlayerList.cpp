@@ -1,5 +1,6 @@
 #include "winplay3/PlayerList.h"
 
+#include "core/LongPath.h"
 #include "core/PathCodec.h"
 
 #include <QFile>
@@ -15,8 +16,8 @@ namespace {
 bool isReadableFile(const QByteArray& name) {
     // A name with a NUL names no file; the system would take the bytes before it.
     struct stat info;
-    return !name.contains('\0') && ::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
-           ::access(name.constData(), R_OK) == 0;
+    return !name.contains('\0') && statAnyLength(AT_FDCWD, name.constData(), info) &&
+           S_ISREG(info.st_mode) && accessAnyLength(AT_FDCWD, name.constData(), R_OK);
 }
 
 QString missingNote(const QByteArray& name) {

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +93,12 @@ private Q_SLOTS:
         writeFile(song, songBytes(200));
         QVERIFY(song.size() > 63);
         QCOMPARE(ShortPath(song), song);
+
+        // Nor the limit of one system call.
+        const QString far = makeLongFolder(deep, 5000) + u"/far.mp3"_s;
+        writeFile(far, songBytes(200));
+        QVERIFY(pathToBytes(far).size() > PATH_MAX);
+        QCOMPARE(ShortPath(far), far);
     }
 
     void writerLines_data() {

@@ -1,9 +1,13 @@
+#include "core/PathCodec.h"
 #include "playlist/Rebuild.h"
 #include "playlist/RestoredPlaylist.h"
 #include "support/Fixtures.h"
+#include "support/SettingsFileBuilder.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <climits>
 
 #include <sys/stat.h>
 
@@ -64,6 +68,30 @@ private Q_SLOTS:
         TagFields paddedTag{"Hello", "Bob", "Second", "1999", "", 17, '\0'};
         padded =
             writeSong(dir.path(), u"padded.mp3"_s, songBytes(80000 - 128, 144, 0xFB, paddedTag));
+    }
+
+    void cleanupTestCase() { removeFolderTree(dir.path()); }
+
+    // A song saved at a path longer than one system call takes (with a
+    // byte that is not UTF-8 on the way) comes back at the next start and
+    // is read like any other.
+    void restoresAndReadsASongAtALongPath() {
+        const QString song = makeLongFolder(dir.path(), 5000) + u"/far.mp3"_s;
+        QVERIFY(pathToBytes(song).size() > PATH_MAX);
+        const TagFields tag{"Far Away", "Deep", "Long", "2024", "", 8, ' '};
+        writeFile(song, songBytes(80000 - 128, 144, 0xFB, tag));
+        const SettingsFileRead read =
+            parseSettingsFile(SettingsFileBuilder().songs({song, alpha}).text());
+        QCOMPARE(read.playlistPaths, (QStringList{song, alpha}));
+
+        AppState state;
+        RecordingHost host;
+        QVERIFY(restoreAndRebuild(state, host, allOn, read.playlistPaths));
+        QCOMPARE(state.playlist.count(), 2);
+        QCOMPARE(state.playlist.at(0).path, song);
+        QCOMPARE(state.playlist.at(0).line,
+                 u" 1. Far Away -by- Deep -from- Long [2024] [Jazz] ( 00:05 )"_s);
+        QCOMPARE(state.playlist.at(1).path, alpha);
     }
 
     void scanningText_data() {

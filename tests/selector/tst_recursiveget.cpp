@@ -3,10 +3,15 @@
 #include "support/TestUsers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +39,39 @@ QStringList paths(const PlaylistTable& playlist) {
     for (const PlaylistRow& row : playlist.rows())
         result.append(row.path);
     return result;
+}
+
+// Lowers the soft limit of open descriptors for as long as it lives.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t soft) {
+        ::getrlimit(RLIMIT_NOFILE, &previous_);
+        struct rlimit lowered = previous_;
+        lowered.rlim_cur = soft;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &previous_); }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+
+private:
+    struct rlimit previous_ {};
+};
+
+long peakMemoryKilobytes() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+bool writeSongAt(int folderFd, const char* name) {
+    const QByteArray bytes = songBytes(80000);
+    const int fd = ::openat(folderFd, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool written =
+        fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    if (fd >= 0)
+        ::close(fd);
+    return written;
 }
 
 dev_t deviceOf(const QString& path) {
@@ -74,6 +112,8 @@ private:
     }
 
 private Q_SLOTS:
+    void cleanup() { removeFolderTree(root_); }
+
     void init() {
         temp_ = std::make_unique<QTemporaryDir>();
         outside_ = std::make_unique<QTemporaryDir>();
@@ -201,6 +241,70 @@ private Q_SLOTS:
         QCOMPARE(state.selector.folderPath, here.path());
         QCOMPARE(state.folder.count(), 1);
         QCOMPARE(state.folder.at(0).line, u"h"_s);
+    }
+
+    // A chain of 20,000 folders "d", each in the one before: far more
+    // levels than the process may open descriptors, and paths ten times as
+    // long as one system call takes. Every song is found, in order, and
+    // read by the rebuild.
+    void deepChainUnderTheDescriptorLimit() {
+        constexpr int Depth = 20000;
+        // "s.mp3" at these depths; "e/x.mp3" beside the chain's next "d" at
+        // two depths, which the walk reaches on its way back up.
+        const std::vector<int> songDepths{0,     1,     2,     15,    16,    17,    31,    32,
+                                          33,    100,   1023,  1024,  1025,  2047,  2048,  2049,
+                                          3000,  4096,  5000,  8191,  10000, 12345, 15000, 16384,
+                                          18000, 19000, 19998, 19999, 20000};
+        const std::vector<int> sideDepths{0, 3000};
+        QStringList expected;
+        QStringList sideSongs;
+        {
+            int fd = ::open(QFile::encodeName(root_).constData(), O_RDONLY | O_DIRECTORY);
+            QString folder = root_;
+            for (int depth = 0; depth <= Depth && fd >= 0; ++depth) {
+                if (std::find(songDepths.begin(), songDepths.end(), depth) != songDepths.end()) {
+                    QVERIFY(writeSongAt(fd, "s.mp3"));
+                    expected.append(folder + u"/s.mp3"_s);
+                }
+                if (std::find(sideDepths.begin(), sideDepths.end(), depth) != sideDepths.end()) {
+                    QCOMPARE(::mkdirat(fd, "e", 0700), 0);
+                    const int side = ::openat(fd, "e", O_RDONLY | O_DIRECTORY);
+                    QVERIFY(writeSongAt(side, "x.mp3"));
+                    ::close(side);
+                    sideSongs.prepend(folder + u"/e/x.mp3"_s);
+                }
+                int below = -1;
+                if (depth < Depth && ::mkdirat(fd, "d", 0700) == 0)
+                    below = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+                ::close(fd);
+                fd = below;
+                folder += u"/d"_s;
+            }
+            QCOMPARE(fd, -1);
+        }
+        expected += sideSongs;
+        QCOMPARE(expected.size(), 31);
+
+        AppState state;
+        RecordingHost host;
+        CountingEvents events;
+        const long memoryBefore = peakMemoryKilobytes();
+        QElapsedTimer clock;
+        clock.start();
+        {
+            const DescriptorLimit limit(1024);
+            struct rlimit now {};
+            ::getrlimit(RLIMIT_NOFILE, &now);
+            QCOMPARE(now.rlim_cur, rlim_t(1024));
+            RecurseDirectory(state, host, events, root_, DisplaySwitches{});
+        }
+        qInfo("walk and rebuild: %lld ms, peak memory grew by %ld kB", clock.elapsed(),
+              peakMemoryKilobytes() - memoryBefore);
+        QCOMPARE(paths(state.playlist), expected);
+        // Each song was read at its full path: 80,000 bytes at 128 kbit/s.
+        for (const PlaylistRow& row : state.playlist.rows())
+            QCOMPARE(row.time, u" 00:05"_s);
+        QCOMPARE(host.statuses.last(), u"Ready..."_s);
     }
 
     void gatherStopsAtTheRowLimit() {

@@ -1,15 +1,23 @@
 #include "support/Fixtures.h"
 
+#include "core/LongPath.h"
 #include "core/PathCodec.h"
 #include "core/PathFileSystem.h"
 #include "core/SettingsFile.h"
+#include "core/UniqueFd.h"
 
 #include <QFile>
 #include <QTest>
 
 #include <csignal>
-#include <ftw.h>
-#include <stdio.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tm2::test {
 
@@ -90,12 +98,80 @@ QByteArray readFile(const QString& path) {
     return file.readAll();
 }
 
+namespace {
+
+UniqueFd openFolderAt(int folderFd, const char* name) {
+    return openRetrying(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Removes everything in the open folder but its subfolders and gives the
+// name of one subfolder, if it has any.
+std::optional<std::string> removeFilesIn(int folderFd) {
+    DIR* folder = ::fdopendir(::dup(folderFd));
+    if (folder == nullptr)
+        return std::nullopt;
+    std::optional<std::string> subfolder;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat info;
+        if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(info.st_mode))
+            subfolder = name;
+        else
+            ::unlinkat(folderFd, name.c_str(), 0);
+    }
+    ::closedir(folder);
+    return subfolder;
+}
+
+} // namespace
+
 void removeFolderTree(const QString& folder) {
-    const auto removeOne = [](const char* path, const struct stat*, int, struct FTW*) {
-        ::remove(path);
-        return 0;
-    };
-    ::nftw(pathToBytes(folder).constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
+    const QByteArray top = pathToBytes(folder);
+    UniqueFd current = openFolderAt(AT_FDCWD, top.constData());
+    const int removal = current.isOpen() ? AT_REMOVEDIR : 0;
+    // The names on the way down from `folder` to the current folder.
+    std::vector<std::string> way;
+    while (current.isOpen()) {
+        if (const std::optional<std::string> subfolder = removeFilesIn(current.get())) {
+            UniqueFd below = openFolderAt(current.get(), subfolder->c_str());
+            if (!below.isOpen())
+                return;
+            way.push_back(*subfolder);
+            current = std::move(below);
+            continue;
+        }
+        if (way.empty())
+            break;
+        current = openRetrying(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (!current.isOpen() || ::unlinkat(current.get(), way.back().c_str(), AT_REMOVEDIR) != 0)
+            return;
+        way.pop_back();
+    }
+    current.reset();
+    const PathAt at(AT_FDCWD, top.constData());
+    if (at.isValid())
+        ::unlinkat(at.folder(), at.name(), removal);
+}
+
+QString makeLongFolder(const QString& base, qsizetype bytes) {
+    QByteArray path = pathToBytes(base);
+    UniqueFd folder = openFolderAt(AT_FDCWD, path.constData());
+    for (int level = 0; path.size() < bytes; ++level) {
+        QByteArray name = QByteArray::number(level) + QByteArray(250, 'x');
+        name.truncate(250);
+        if (level == 1)
+            name[10] = char(0xE9);
+        if (!folder.isOpen() || ::mkdirat(folder.get(), name.constData(), 0700) != 0) {
+            QTest::qFail("cannot make a long folder", __FILE__, __LINE__);
+            return {};
+        }
+        folder = openFolderAt(folder.get(), name.constData());
+        path += '/' + name;
+    }
+    return pathFromBytes(path);
 }
 
 } // namespace tm2::test

@@ -88,7 +88,15 @@ void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 
 // Removes `folder` and everything in it by the bytes of their names
-// (QTemporaryDir cannot remove a name that is not UTF-8).
+// (QTemporaryDir cannot remove a name that is not UTF-8), through folder
+// descriptors and without recursion, so that trees deeper than the longest
+// path the system takes go too.
 void removeFolderTree(const QString& folder);
+
+// Makes folders below `base`, each in the one before, until the path is at
+// least `bytes` long, and gives that path. The names are 250 bytes long,
+// one of them with a byte that is not UTF-8. Fails the calling test when it
+// cannot.
+QString makeLongFolder(const QString& base, qsizetype bytes);
 
 } // namespace tm2::test

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
+
 #include <unistd.h>
 
 using namespace tm2;
@@ -36,8 +38,8 @@ private Q_SLOTS:
         }
     }
     void cleanupTestCase() {
-        // QTemporaryDir removes by locale-encoded names and would miss it.
-        ::unlink((root_ + "/caf\xE9.mp3").constData());
+        // QTemporaryDir removes by locale-encoded names and would miss some.
+        removeFolderTree(dir_.path());
     }
 
     void readsM3u_data() {
@@ -127,6 +129,19 @@ private Q_SLOTS:
         QCOMPARE(missing.notes.size(), 1);
         QVERIFY(missing.notes[0].startsWith(QStringLiteral("The playlist cannot be read: ")));
         QCOMPARE(readPlayerArgument(song("none.mp3")).notes.size(), 1);
+    }
+
+    // A song at a path longer than one system call takes is found, in a
+    // playlist and as the argument, and labelled from its tag.
+    void takesSongsAtLongPaths() {
+        const QString far = makeLongFolder(dir_.path(), 5000) + QStringLiteral("/far.mp3");
+        writeFile(far, songBytes(400, 144, 0xFB, TagFields{.title = "Far", .artist = "Deep"}));
+        QVERIFY(pathToBytes(far).size() > PATH_MAX);
+        const PlayerList listed = readM3u(pathToBytes(far) + "\r\n", "/elsewhere");
+        QCOMPARE(listed.songs, QStringList{far});
+        QCOMPARE(listed.notes, QStringList());
+        QCOMPARE(readPlayerArgument(far).songs, QStringList{far});
+        QCOMPARE(songLabel(far), QStringLiteral("Deep - Far"));
     }
 
     void labelsSongsByTagOrName_data() {

@@ -2,6 +2,7 @@
 // it, its WAV output, the hand-over to a running player, and the close
 // request while hidden.
 
+#include "core/PathCodec.h"
 #include "support/Fixtures.h"
 #include "support/ForeignListener.h"
 #include "support/Mp3Fixture.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -98,7 +100,10 @@ private Q_SLOTS:
                                                       QFile::encodeName(half_) + "\r\n");
         writeFile(at(QStringLiteral("half.m3u")), "half.mp3\r\n");
         writeFile(at(QStringLiteral("lsan.supp")), "leak:libdbus-1.so\n");
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("long")));
     }
+    // Deeper than QTemporaryDir can remove.
+    void cleanupTestCase() { removeFolderTree(at(QStringLiteral("long"))); }
 
     // Its window is what the main program looks for, and the list plays
     // from the first song to the last into the WAV file.
@@ -142,6 +147,32 @@ private Q_SLOTS:
         QVERIFY(player.waitForFinished(15000));
         QVERIFY2(player.exitStatus() == QProcess::NormalExit && player.exitCode() == 0,
                  qPrintable(describe(player)));
+        finish(player);
+    }
+
+    // A song at a path longer than one system call takes, as the main
+    // program hands it over, is played, not skipped.
+    void playsASongAtALongPath() {
+        const QString far =
+            makeLongFolder(at(QStringLiteral("long")), 5000) + QStringLiteral("/far.mp3");
+        writeFile(far, readFile(half_));
+        QVERIFY(tm2::pathToBytes(far).size() > PATH_MAX);
+        writeFile(at(QStringLiteral("far.m3u")), tm2::pathToBytes(far) + "\r\n");
+
+        QTemporaryDir runtime;
+        QProcess player;
+        const QString wav = at(QStringLiteral("far.wav"));
+        setUpPlayer(player, runtimeFolder(runtime), QStringLiteral("wav:") + wav);
+        player.start(QStringLiteral(WINPLAY3_EXECUTABLE), {QStringLiteral("far.m3u")});
+        const std::optional<Window> window = x_.waitForWindow(playerTitle, 30000);
+        QVERIFY2(window, qPrintable(describe(player)));
+        QTRY_VERIFY_WITH_TIMEOUT(wavFrames(readFile(wav)) >= 0, 30000);
+        const qint64 frames = wavFrames(readFile(wav));
+        QVERIFY2(qAbs(frames - toneRate / 2) <= frameSamples, qPrintable(QString::number(frames)));
+
+        x_.sendDeleteRequest(*window);
+        QVERIFY(player.waitForFinished(15000));
+        QCOMPARE(player.exitCode(), 0);
         finish(player);
     }
 
