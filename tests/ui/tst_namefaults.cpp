@@ -138,7 +138,8 @@ private Q_SLOTS:
         QCOMPARE(pathsOf(imported.playlist), importedAgain ? QStringList{song} : QStringList{});
 
         // The settings file keeps the playlist's paths from one run to the
-        // next; its lines end only at CR LF.
+        // next; like a playlist file, its lines end at CR, LF or CR LF, so a
+        // name holding a line end cannot come back.
         SettingsFileValues remembered;
         remembered.playlistPaths = pathsOf(state.playlist);
         QStringList restored;
@@ -146,7 +147,7 @@ private Q_SLOTS:
             if (isRestorableSongPath(path))
                 restored.append(path);
         }
-        QCOMPARE(restored, QStringList{song});
+        QCOMPARE(restored, importedAgain ? QStringList{song} : QStringList{});
 
         // The hand-over list to the player, and the player's one argument.
         QVERIFY(QDir().mkpath(root + u"/player"_s));
