@@ -12,6 +12,7 @@
 #include <ftw.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -105,6 +106,27 @@ inline std::optional<int> runWithoutRoot(const QString& fixture, const std::func
     if (!user || !giveTreeTo(*user, fixture))
         return std::nullopt;
     return runAsUser(*user, work);
+}
+
+// The same for work that must stay in this process: a test that builds
+// widgets on an X server cannot run them in a forked child, whose copy of
+// the connection has no reader thread and waits for ever. As root, this
+// thread's file accesses are checked as ordinaryUser()'s for the call
+// (setfsuid, which also takes root's file capabilities from the thread
+// until it is set back), the fixture given to that user first.
+inline std::optional<int> runWithoutRootInProcess(const QString& fixture,
+                                                  const std::function<int()>& work) {
+    if (::geteuid() != 0)
+        return work();
+    const std::optional<TestUser> user = ordinaryUser();
+    if (!user || !giveTreeTo(*user, fixture))
+        return std::nullopt;
+    const int oldGid = ::setfsgid(user->gid);
+    const int oldUid = ::setfsuid(user->uid);
+    const int result = work();
+    ::setfsuid(static_cast<uid_t>(oldUid));
+    ::setfsgid(static_cast<gid_t>(oldGid));
+    return result;
 }
 
 // `program` and `arguments` as a command that runs them as `user` through

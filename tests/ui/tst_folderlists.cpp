@@ -128,8 +128,9 @@ void TestFolderLists::treeRefusesFoldersItCannotRead_data() {
     QTest::newRow("no permission") << QStringLiteral("locked");
 }
 
-// The superuser reads every folder, so the tree runs as an ordinary user
-// (in a child process when this one is root; the tree is never shown):
+// The superuser reads every folder, so the tree's file accesses are an
+// ordinary user's (as root, through this thread's file user; the tree is
+// never shown):
 // 1 when the tree did not take the fixture, 2 when it took the target,
 // 3 when it changed.
 void TestFolderLists::treeRefusesFoldersItCannotRead() {
@@ -139,7 +140,7 @@ void TestFolderLists::treeRefusesFoldersItCannotRead() {
     QVERIFY(QFile::setPermissions(root_ + QStringLiteral("/locked"), QFile::Permissions()));
 
     const QString path = target.isEmpty() ? target : root_ + QLatin1Char('/') + target;
-    const std::optional<int> result = runWithoutRoot(root_, [&] {
+    const std::optional<int> result = runWithoutRootInProcess(root_, [&] {
         FolderTree tree;
         if (!tree.setPath(root_))
             return 1;
