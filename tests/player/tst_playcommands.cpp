@@ -29,6 +29,16 @@ namespace {
 
 enum class Command { Play, Single, PlayNow, ShuffleAndPlay };
 
+// The four commands with the names their table rows carry.
+struct NamedCommand {
+    const char* name;
+    Command command;
+};
+constexpr NamedCommand AllCommands[] = {{"Play", Command::Play},
+                                        {"Single", Command::Single},
+                                        {"Play Now", Command::PlayNow},
+                                        {"shuffle and play", Command::ShuffleAndPlay}};
+
 class RecordingView : public PlayerView {
 public:
     void minimizeMainWindow() override { log.append(u"minimise"_s); }
@@ -195,14 +205,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("launched");
 
-        const struct {
-            const char* name;
-            Command command;
-        } commands[] = {{"Play", Command::Play},
-                        {"Single", Command::Single},
-                        {"Play Now", Command::PlayNow},
-                        {"shuffle and play", Command::ShuffleAndPlay}};
-        for (const auto& [name, command] : commands) {
+        for (const auto& [name, command] : AllCommands) {
             const bool wholeList = command == Command::Play || command == Command::ShuffleAndPlay;
             if (wholeList)
                 QTest::addRow("%s, empty playlist", name)
@@ -372,14 +375,7 @@ private Q_SLOTS:
     void ordinaryUserPlays_data() {
         QTest::addColumn<Command>("command");
         QTest::addColumn<bool>("shared");
-        const struct {
-            const char* name;
-            Command command;
-        } commands[] = {{"Play", Command::Play},
-                        {"Single", Command::Single},
-                        {"Play Now", Command::PlayNow},
-                        {"shuffle and play", Command::ShuffleAndPlay}};
-        for (const auto& [name, command] : commands) {
+        for (const auto& [name, command] : AllCommands) {
             QTest::addRow("%s, root's player folder", name) << command << false;
             QTest::addRow("%s, shared player folder with a planted link", name) << command << true;
         }
