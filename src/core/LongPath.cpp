@@ -55,7 +55,9 @@ bool statAnyLength(int folderFd, const char* path, struct stat& info, int flags)
 
 bool accessAnyLength(int folderFd, const char* path, int mode) {
     const PathAt at(folderFd, path);
-    return at.isValid() && ::faccessat(at.folder(), at.name(), mode, 0) == 0;
+    // Judged by the ids the process acts with (AT_EACCESS), as its opens
+    // will be, not by the ids it was started with.
+    return at.isValid() && ::faccessat(at.folder(), at.name(), mode, AT_EACCESS) == 0;
 }
 
 bool makeFolderAnyLength(int folderFd, const char* path, mode_t mode) {

@@ -33,8 +33,9 @@ private:
     bool valid_ = true;
 };
 
-// fstatat() and faccessat() of a path of any length; `flags` as those take
-// them (AT_SYMLINK_NOFOLLOW for the link itself).
+// fstatat() and faccessat() of a path of any length; `flags` as fstatat
+// takes them (AT_SYMLINK_NOFOLLOW for the link itself). The access check
+// uses the ids the process acts with.
 bool statAnyLength(int folderFd, const char* path, struct stat& info, int flags = 0);
 bool accessAnyLength(int folderFd, const char* path, int mode);
 

@@ -131,7 +131,7 @@ std::optional<QList<FolderEntry>> readFolderEntries(QStringView folder) {
             listed.isFolder = S_ISDIR(info.st_mode);
             listed.isRegularFile = S_ISREG(info.st_mode);
             listed.isExecutable =
-                listed.isRegularFile && ::faccessat(folderFd, entry->d_name, X_OK, 0) == 0;
+                listed.isRegularFile && ::faccessat(folderFd, entry->d_name, X_OK, AT_EACCESS) == 0;
         }
         entries.append(std::move(listed));
     }
