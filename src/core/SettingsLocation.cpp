@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace tm2 {
@@ -23,31 +24,54 @@ QString environmentPath(const char* name) {
     return pathFromBytes(qgetenv(name));
 }
 
-QString passwordDatabaseHome() {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+// A user's entry in the password database, with the buffer its texts live
+// in.
+struct PasswordEntry {
+    std::vector<char> buffer;
     struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
-        !found->pw_dir)
+};
+
+// Nothing when `user` has no entry.
+std::unique_ptr<PasswordEntry> passwordEntry(uid_t user) {
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    auto found = std::make_unique<PasswordEntry>();
+    found->buffer.resize(size > 0 ? static_cast<size_t>(size) : 16384);
+    struct passwd* result = nullptr;
+    if (::getpwuid_r(user, &found->entry, found->buffer.data(), found->buffer.size(), &result) !=
+            0 ||
+        !result)
+        return nullptr;
+    return found;
+}
+
+QString passwordDatabaseHome() {
+    const std::unique_ptr<PasswordEntry> user = passwordEntry(::getuid());
+    if (!user || !user->entry.pw_dir)
         return {};
-    return pathFromBytes(found->pw_dir);
+    return pathFromBytes(user->entry.pw_dir);
 }
 
 bool isAbsolute(const QString& path) {
     return path.startsWith(u'/');
 }
 
-// The base folder for configuration files; empty when there is none.
-QString configHome(const ConfigEnvironment& environment) {
-    // A relative XDG_CONFIG_HOME is invalid and is ignored.
-    if (isAbsolute(environment.xdgConfigHome))
-        return environment.xdgConfigHome;
+// A base folder of the user's: `xdgFolder` (the XDG variable's value) when
+// it is absolute, as a relative one is invalid and ignored; else
+// `inHome` in the home folder. Empty when there is none.
+QString userBaseFolder(const QString& xdgFolder, const ConfigEnvironment& environment,
+                       const QString& inHome) {
+    if (isAbsolute(xdgFolder))
+        return xdgFolder;
     for (const QString& home : {environment.home, environment.passwordHome}) {
         if (isAbsolute(home))
-            return folderFilePath(home, QStringLiteral(".config"));
+            return folderFilePath(home, inHome);
     }
     return {};
+}
+
+// The base folder for configuration files; empty when there is none.
+QString configHome(const ConfigEnvironment& environment) {
+    return userBaseFolder(environment.xdgConfigHome, environment, QStringLiteral(".config"));
 }
 
 QString fileInWorkingFolder() {
@@ -60,14 +84,11 @@ QString fileInWorkingFolder() {
 // name, with no other member listed. Where every user has such a group, a
 // umask of 002 is usual and makes the user's files writable by it.
 bool isPrivateGroupOfUser(gid_t gid) {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> userBuffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    struct passwd user {};
-    struct passwd* foundUser = nullptr;
-    if (::getpwuid_r(::geteuid(), &user, userBuffer.data(), userBuffer.size(), &foundUser) != 0 ||
-        !foundUser || user.pw_gid != gid)
+    const std::unique_ptr<PasswordEntry> found = passwordEntry(::geteuid());
+    if (!found || found->entry.pw_gid != gid)
         return false;
-    size = ::sysconf(_SC_GETGR_R_SIZE_MAX);
+    const struct passwd& user = found->entry;
+    const long size = ::sysconf(_SC_GETGR_R_SIZE_MAX);
     std::vector<char> groupBuffer(size > 0 ? static_cast<size_t>(size) : 16384);
     struct group group {};
     struct group* foundGroup = nullptr;
@@ -153,7 +174,12 @@ QString describeSettingsFileDistrust(SettingsFileDistrust distrust) {
 }
 
 ConfigEnvironment configEnvironment() {
-    return {environmentPath("XDG_CONFIG_HOME"), environmentPath("HOME"), passwordDatabaseHome()};
+    return {environmentPath("XDG_CONFIG_HOME"), environmentPath("HOME"), passwordDatabaseHome(),
+            environmentPath("XDG_CACHE_HOME")};
+}
+
+QString cacheHome(const ConfigEnvironment& environment) {
+    return userBaseFolder(environment.xdgCacheHome, environment, QStringLiteral(".cache"));
 }
 
 SettingsLocation settingsLocation(const ConfigEnvironment& environment) {

@@ -14,10 +14,16 @@ struct ConfigEnvironment {
     // The user's home folder from the password database, for a HOME that
     // is unset or unusable.
     QString passwordHome;
+    QString xdgCacheHome;
 };
 
 // This process's environment.
 ConfigEnvironment configEnvironment();
+
+// The user's cache folder: XDG_CACHE_HOME when it is an absolute path, else
+// ".cache" in the home folder (HOME, else the password database's); empty
+// when there is none. The configuration folder is found the same way.
+QString cacheHome(const ConfigEnvironment& environment);
 
 // Why the working folder's settings file was not obeyed: another user wrote
 // it or could have, and its `Path =` names the program Play runs.

@@ -106,7 +106,7 @@ private Q_SLOTS:
             return path.startsWith(u'/') ? root_ + path : path;
         };
         const SettingsLocation location =
-            settingsLocation({below(xdgConfigHome), below(home), below(passwordHome)});
+            settingsLocation({below(xdgConfigHome), below(home), below(passwordHome), {}});
         QCOMPARE(location.filePath, in(expected));
         QCOMPARE(location.inConfigFolder, inConfigFolder);
     }
@@ -201,7 +201,7 @@ private Q_SLOTS:
             QCOMPARE(::chmod(pathToBytes(elsewhere).constData(), 0777), 0);
 
         const QString configFile = in(u"xdg/tumblemix2/tumblemix2.ini"_s);
-        const SettingsLocation location = settingsLocation({in(u"xdg"_s), {}, {}});
+        const SettingsLocation location = settingsLocation({in(u"xdg"_s), {}, {}, {}});
         const SettingsLocation nowhere = settingsLocation({});
         if (reason < 0) {
             QCOMPARE(location.filePath, ini);
@@ -226,7 +226,7 @@ private Q_SLOTS:
         const QString ini = working_ + u"/tumblemix2.ini"_s;
         writeFile(ini, "[Winplay3]\r\n");
         QCOMPARE(::chmod(pathToBytes(ini).constData(), 0602), 0);
-        QCOMPARE(passedOverMessage(settingsLocation({in(u"xdg"_s), {}, {}})),
+        QCOMPARE(passedOverMessage(settingsLocation({in(u"xdg"_s), {}, {}, {}})),
                  u"The settings file "_s + ini +
                      u" was passed over: other users may change it.\rThe settings are read "
                      u"from and saved to "_s +
@@ -265,13 +265,13 @@ private Q_SLOTS:
             int faults = 0;
             if (!QDir::setCurrent(rootsWork))
                 return 64;
-            const SettingsLocation roots = settingsLocation({config, {}, {}});
+            const SettingsLocation roots = settingsLocation({config, {}, {}, {}});
             if (!roots.passedOver || roots.passedOver->reason != SettingsFileDistrust::OtherOwner ||
                 roots.filePath != config + u"/tumblemix2/tumblemix2.ini"_s)
                 faults |= 1;
             if (!QDir::setCurrent(ownWork))
                 return 64;
-            const SettingsLocation own = settingsLocation({config, {}, {}});
+            const SettingsLocation own = settingsLocation({config, {}, {}, {}});
             if (own.passedOver || own.filePath != ownWork + u"/tumblemix2.ini"_s)
                 faults |= 2;
             return faults;
@@ -297,7 +297,7 @@ private Q_SLOTS:
     // working folder needs none made.
     void theConfigFolderIsMadeForTheFirstWrite() {
         const QString base = in(Latin1Folder);
-        const SettingsLocation location = settingsLocation({base, {}, {}});
+        const SettingsLocation location = settingsLocation({base, {}, {}, {}});
         QVERIFY(location.inConfigFolder);
         QVERIFY(!QFileInfo::exists(in(u"work/tumblemix2.ini"_s)));
         QVERIFY(readSettingsFileContents(location.filePath) == std::nullopt);
@@ -325,7 +325,7 @@ private Q_SLOTS:
 
     void aFolderThatCannotBeMadeFailsTheWrite() {
         writeFile(in(u"blocked"_s), "a file where a folder should be");
-        const SettingsLocation location = settingsLocation({in(u"blocked/config"_s), {}, {}});
+        const SettingsLocation location = settingsLocation({in(u"blocked/config"_s), {}, {}, {}});
         QVERIFY(!makeSettingsFolder(location));
         QVERIFY(!writeSettingsFile(location.filePath, SettingsFileValues{}));
     }
