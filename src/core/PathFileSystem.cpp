@@ -61,6 +61,12 @@ QString workingFolder() {
     return folder ? pathFromBytes(folder.get()) : QString();
 }
 
+QByteArray absolutePathBytes(const QByteArray& path) {
+    if (path.startsWith('/'))
+        return path;
+    return pathToBytes(workingFolder()) + '/' + path;
+}
+
 QString absoluteCleanPath(QStringView path) {
     // cleanPath works on the text alone, so escaped bytes pass through it.
     if (path.startsWith(u'/'))

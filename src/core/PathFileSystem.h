@@ -28,6 +28,11 @@ bool isEnterableFolder(QStringView path);
 // The working folder; empty when it cannot be had.
 QString workingFolder();
 
+// `path` (file system bytes) made absolute against the working folder and
+// nothing else: "." and ".." stay, so that a name after a link means what
+// it meant here when another process takes it.
+QByteArray absolutePathBytes(const QByteArray& path);
+
 // `path` made absolute against the working folder, with "." and ".."
 // resolved and repeated or trailing "/" removed (as QDir::cleanPath does;
 // no link is looked at).

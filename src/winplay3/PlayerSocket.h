@@ -2,7 +2,7 @@
 
 #include "core/SingleInstance.h"
 
-#include <QByteArray>
+#include <QString>
 
 namespace tm2::winplay3 {
 
@@ -13,9 +13,5 @@ namespace tm2::winplay3 {
 // folder's path, or why no private folder could be had.
 InstanceFolder playerSocketFolder();
 QString playerSocketPath(const QString& folder);
-
-// The argument as the running player should open it: made absolute against
-// this process's working folder, bytes kept.
-QByteArray absoluteArgument(const QByteArray& argument);
 
 } // namespace tm2::winplay3

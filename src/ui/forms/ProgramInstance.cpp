@@ -22,14 +22,6 @@ constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_0;
 // How often files that wait for a busy window try again.
 constexpr int retryMs = 200;
 
-// Made absolute only: the receiving program cleans the path as it cleans
-// its own start files, so ".." after a link means what it meant here.
-QByteArray absoluteBytes(const QString& path) {
-    if (path.startsWith(u'/'))
-        return pathToBytes(path);
-    return pathToBytes(workingFolder()) + '/' + pathToBytes(path);
-}
-
 bool windowBusy() {
     return QApplication::activeModalWidget() != nullptr ||
            QApplication::activePopupWidget() != nullptr || GatherHold::anyHeld();
@@ -70,7 +62,9 @@ bool ProgramInstance::handOver(const QStringList& startFiles) {
 
     QList<QByteArray> files;
     for (const QString& path : startFiles)
-        files.append(absoluteBytes(path));
+        // Made absolute only: the receiving program cleans the path as it
+        // cleans its own start files.
+        files.append(absolutePathBytes(pathToBytes(path)));
     QByteArray message;
     QDataStream stream(&message, QIODevice::WriteOnly);
     stream.setVersion(streamVersion);

@@ -8,6 +8,7 @@
 // selects the output ("null", "wav:PATH"; the sound device when unset).
 
 #include "core/PathCodec.h"
+#include "core/PathFileSystem.h"
 #include "winplay3/PlayerList.h"
 #include "winplay3/PlayerSocket.h"
 #include "winplay3/PlayerWindow.h"
@@ -52,7 +53,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "winplay3: no private folder for the player's socket (%s)\n",
                      qPrintable(folder.refusal));
     } else {
-        switch (instance.start(absoluteArgument(argument))) {
+        // The running player opens it from its own working folder.
+        const QByteArray handed = argument.isEmpty() ? argument : absolutePathBytes(argument);
+        switch (instance.start(handed)) {
         case SingleInstance::Start::HandedOver:
             return 0;
         case SingleInstance::Start::Failed:
