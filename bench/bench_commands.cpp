@@ -13,8 +13,8 @@
 #include "SongCorpus.h"
 #include "Timing.h"
 #include "playlist/ColumnSort.h"
-#include "ui/forms/Form1.h"
-#include "ui/forms/Form1Controls.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/mainwindow/MainWindowControls.h"
 #include "ui/widgets/FolderTree.h"
 #include "ui/widgets/SongListView.h"
 
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < roomRows; ++i)
         withRoom.append(full.at(i));
 
-    tm2::Form1 window;
+    tm2::MainWindow window;
     window.show();
     window.findChild<tm2::FolderTree*>(QStringLiteral("Dir1"))->setPath(folder);
     QCoreApplication::processEvents();

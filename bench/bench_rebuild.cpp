@@ -9,7 +9,7 @@
 #include "Timing.h"
 #include "core/Host.h"
 #include "playlist/Rebuild.h"
-#include "ui/forms/Form1.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QStringList corpus = tm2::bench::makeSongCorpus(dir.path(), corpusSize);
     std::vector<QByteArray> encoded;
-    tm2::Form1 window;
+    tm2::MainWindow window;
     tm2::AppState core;
     for (int i = 0; i < playlistRows; ++i) {
         const QString& path = corpus[i % corpus.size()];

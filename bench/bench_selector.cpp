@@ -11,13 +11,13 @@
 #include "Timing.h"
 #include "core/FileNameRules.h"
 #include "core/Host.h"
-#include "core/Paths.h"
+#include "core/fs/Paths.h"
 #include "mp3/SongInfo.h"
 #include "playlist/Rebuild.h"
 #include "selector/FolderFiles.h"
 #include "selector/FolderListing.h"
 #include "selector/RecursiveGet.h"
-#include "ui/forms/Form1.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "ui/widgets/FolderTree.h"
 #include "ui/widgets/SongListView.h"
 
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
     const QByteArray encodedFolder = QFile::encodeName(folder);
     const QByteArray encodedTree = QFile::encodeName(tree);
 
-    tm2::Form1 window;
+    tm2::MainWindow window;
     window.show();
     window.findChild<tm2::FolderTree*>(QStringLiteral("Dir1"))->setPath(folder);
     QCoreApplication::processEvents();

@@ -10,7 +10,7 @@
 #include "Timing.h"
 #include "core/Host.h"
 #include "playlist/ColumnSort.h"
-#include "ui/forms/Form1.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     for (const tm2::PlaylistRow& row : unsorted.rows())
         titles.append(row.title);
 
-    tm2::Form1 window;
+    tm2::MainWindow window;
     window.show();
     QCoreApplication::processEvents();
     QPushButton* title = mainButton(&window, QStringLiteral("Command1"));

@@ -11,9 +11,9 @@
 
 #include "SongCorpus.h"
 #include "Timing.h"
-#include "core/PathCodec.h"
-#include "core/SettingsFile.h"
 #include "core/SongTables.h"
+#include "core/fs/PathCodec.h"
+#include "core/settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

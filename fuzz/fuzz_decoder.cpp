@@ -3,7 +3,7 @@
 // and it never gives more samples than the frames in the file can hold.
 #include "FuzzSupport.h"
 
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "winplay3/Mp3Decoder.h"
 
 #include <vector>

@@ -4,8 +4,8 @@
 #include "FuzzSupport.h"
 
 #include "core/NumberText.h"
-#include "core/PathCodec.h"
 #include "core/TextLines.h"
+#include "core/fs/PathCodec.h"
 #include "mp3/Genres.h"
 #include "mp3/TagText.h"
 #include "playlist/DisplayLine.h"

@@ -3,7 +3,7 @@
 // a time the statistics read back.
 #include "FuzzSupport.h"
 
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "mp3/SongInfo.h"
 #include "mp3/TagText.h"
 #include "playlist/Statistics.h"

@@ -5,7 +5,7 @@
 // gives the same paths.
 #include "FuzzSupport.h"
 
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "files/M3u.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -2,7 +2,7 @@
 // Qt reads it.
 #include "FuzzSupport.h"
 
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 
 #include <QStringDecoder>
 

@@ -3,8 +3,8 @@
 // as the main program splits playlist files.
 #include "FuzzSupport.h"
 
-#include "core/PathCodec.h"
 #include "core/TextLines.h"
+#include "core/fs/PathCodec.h"
 #include "winplay3/PlayerList.h"
 
 #include <algorithm>

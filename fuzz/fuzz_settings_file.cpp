@@ -3,10 +3,10 @@
 // up from the input.
 #include "FuzzSupport.h"
 
-#include "core/CheckBoxNumber.h"
-#include "core/PathCodec.h"
-#include "core/SettingsFile.h"
-#include "core/StartupShutdown.h"
+#include "core/fs/PathCodec.h"
+#include "core/settings/CheckBoxNumber.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/StartupShutdown.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

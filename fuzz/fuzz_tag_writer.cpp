@@ -2,7 +2,7 @@
 // the tag never changes, a written tag reads back, a wiped one is gone.
 #include "FuzzSupport.h"
 
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "mp3/Id3v1Tag.h"
 #include "mp3/TagText.h"
 #include "mp3/TagWriter.h"

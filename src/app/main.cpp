@@ -1,16 +1,16 @@
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/TerminationRequests.h"
 #include "platform/X11PlayerWindows.h"
-#include "ui/forms/Form1.h"
-#include "ui/forms/Form7.h"
-#include "ui/forms/ProgramInstance.h"
-#include "ui/forms/SessionEnd.h"
+#include "ui/dialogs/SplashWindow.h"
 #include "ui/look/AppIcon.h"
 #include "ui/look/Look.h"
 #include "ui/look/TrayPictures.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/mainwindow/ProgramInstance.h"
+#include "ui/mainwindow/SessionEnd.h"
 #include "ui/widgets/SystemTrayIcon.h"
 
 #include <QApplication>
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     // The main window ends the program itself; its dialogs closing must not.
     app.setQuitOnLastWindowClosed(false);
 
-    tm2::Form7 splash;
+    tm2::SplashWindow splash;
     splash.present();
     tm2::FreedesktopTrash trash;
     // Made before the main window: unloading its tray forms takes their
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     tm2::ProcessLauncher launcher;
     tm2::SystemTrayIcon mainIcon(tm2::applicationIcon());
     tm2::SystemTrayIcon playerIcon(tm2::playerTrayPicture());
-    tm2::Form1 mainWindow;
+    tm2::MainWindow mainWindow;
     mainWindow.setTrash(&trash);
     mainWindow.setPlayerSeams({&playerWindows, &launcher, &mainIcon, &playerIcon});
     tm2::TerminationRequests termination;
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     // exit() rather than quit(): quit() asks every window to close first,
     // and a dialog that may not be closed would keep the program running.
     bool ended = false;
-    QObject::connect(&mainWindow, &tm2::Form1::unloaded, &app, [&ended] {
+    QObject::connect(&mainWindow, &tm2::MainWindow::unloaded, &app, [&ended] {
         ended = true;
         QCoreApplication::exit(0);
     });

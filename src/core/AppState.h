@@ -2,8 +2,8 @@
 
 #include "core/ListSelection.h"
 #include "core/PlaylistLineCounts.h"
-#include "core/Settings.h"
 #include "core/SongTables.h"
+#include "core/settings/Settings.h"
 
 #include <QString>
 #include <QStringList>

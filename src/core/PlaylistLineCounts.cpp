@@ -1,8 +1,8 @@
 #include "core/PlaylistLineCounts.h"
 
-#include "core/PathCodec.h"
-#include "core/PathFileSystem.h"
-#include "core/UniqueFd.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/PathFileSystem.h"
+#include "core/fs/UniqueFd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

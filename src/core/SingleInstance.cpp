@@ -1,8 +1,8 @@
 #include "core/SingleInstance.h"
 
-#include "core/PathCodec.h"
-#include "core/Paths.h"
-#include "core/PrivateFolder.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/Paths.h"
+#include "core/fs/PrivateFolder.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "files/Inventory.h"
 
-#include "core/AtomicSave.h"
 #include "core/NumberText.h"
-#include "core/PathCodec.h"
+#include "core/fs/AtomicSave.h"
+#include "core/fs/PathCodec.h"
 #include "playlist/Statistics.h"
 
 #include <QIODevice>

@@ -1,8 +1,8 @@
 #include "files/SaveTarget.h"
 
 #include "core/FileNameRules.h"
-#include "core/PathCodec.h"
-#include "core/Paths.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/Paths.h"
 #include "files/Inventory.h"
 #include "files/M3u.h"
 

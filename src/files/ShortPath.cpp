@@ -1,6 +1,6 @@
 #include "files/ShortPath.h"
 
-#include "core/PathFileSystem.h"
+#include "core/fs/PathFileSystem.h"
 
 namespace tm2 {
 

@@ -1,7 +1,7 @@
 #include "mp3/SongFile.h"
 
-#include "core/PathCodec.h"
-#include "core/UniqueFd.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/UniqueFd.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "mp3/TagWriter.h"
 
 #include "core/Host.h"
-#include "core/PathCodec.h"
-#include "core/UniqueFd.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/UniqueFd.h"
 #include "mp3/TagText.h"
 
 #include <QFile>

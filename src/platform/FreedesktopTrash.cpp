@@ -1,6 +1,6 @@
 #include "platform/FreedesktopTrash.h"
 
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 
 #include <gio/gio.h>
 

@@ -1,7 +1,7 @@
 #include "platform/Volumes.h"
 
-#include "core/PathCodec.h"
-#include "core/PathFileSystem.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/PathFileSystem.h"
 
 #include <QSet>
 #include <QStorageInfo>

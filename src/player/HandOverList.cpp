@@ -1,8 +1,8 @@
 #include "player/HandOverList.h"
 
-#include "core/Paths.h"
-#include "core/PrivateFolder.h"
-#include "core/SettingsLocation.h"
+#include "core/fs/Paths.h"
+#include "core/fs/PrivateFolder.h"
+#include "core/settings/SettingsLocation.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "player/PlayCommands.h"
 
-#include "core/AtomicSave.h"
-#include "core/PathFileSystem.h"
-#include "core/Paths.h"
+#include "core/fs/AtomicSave.h"
+#include "core/fs/PathFileSystem.h"
+#include "core/fs/Paths.h"
 #include "files/M3u.h"
 #include "files/ShortPath.h"
 #include "player/HandOverList.h"

@@ -1,7 +1,7 @@
 #include "player/PlayerFolder.h"
 
-#include "core/PathFileSystem.h"
-#include "core/Settings.h"
+#include "core/fs/PathFileSystem.h"
+#include "core/settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Settings.h"
 #include "core/SongTables.h"
+#include "core/settings/Settings.h"
 #include "mp3/SongInfo.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "playlist/RestoredPlaylist.h"
 
-#include "core/SettingsFile.h"
+#include "core/settings/SettingsFile.h"
 #include "mp3/SongReadAhead.h"
 #include "playlist/Numbering.h"
 #include "playlist/Rebuild.h"

@@ -2,7 +2,7 @@
 
 #include "core/FileNameRules.h"
 #include "core/NumberText.h"
-#include "core/Paths.h"
+#include "core/fs/Paths.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "selector/Adding.h"
 
 #include "core/FileNameRules.h"
-#include "core/Paths.h"
+#include "core/fs/Paths.h"
 #include "mp3/Genres.h"
 #include "playlist/DisplayLine.h"
 #include "playlist/Numbering.h"

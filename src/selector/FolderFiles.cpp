@@ -1,7 +1,7 @@
 #include "selector/FolderFiles.h"
 
-#include "core/PathCodec.h"
-#include "core/UniqueFd.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/UniqueFd.h"
 #include "selector/NameOrder.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "selector/FolderListing.h"
 
 #include "core/FileNameRules.h"
-#include "core/Paths.h"
+#include "core/fs/Paths.h"
 #include "mp3/SongReadAhead.h"
 #include "playlist/Rebuild.h"
 #include "playlist/Statistics.h"

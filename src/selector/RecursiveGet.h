@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Host.h"
-#include "core/UniqueFd.h"
+#include "core/fs/UniqueFd.h"
 #include "playlist/DisplayLine.h"
 #include "selector/GatherEvents.h"
 #include "selector/NameOrder.h"

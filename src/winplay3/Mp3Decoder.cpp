@@ -1,6 +1,6 @@
 #include "winplay3/Mp3Decoder.h"
 
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 
 #include <mpg123.h>
 

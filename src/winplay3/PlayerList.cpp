@@ -1,7 +1,7 @@
 #include "winplay3/PlayerList.h"
 
-#include "core/LongPath.h"
-#include "core/PathCodec.h"
+#include "core/fs/LongPath.h"
+#include "core/fs/PathCodec.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "winplay3/PlayerSocket.h"
 
-#include "core/Paths.h"
+#include "core/fs/Paths.h"
 
 namespace tm2::winplay3 {
 

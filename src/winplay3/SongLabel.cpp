@@ -1,6 +1,6 @@
 #include "winplay3/SongLabel.h"
 
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "mp3/Id3v1Tag.h"
 #include "winplay3/PlayerList.h"
 

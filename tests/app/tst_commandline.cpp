@@ -1,4 +1,4 @@
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "support/Fixtures.h"
 #include "support/ProcessStatus.h"
 #include "support/SettingsFileBuilder.h"

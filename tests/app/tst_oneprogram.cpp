@@ -2,7 +2,7 @@
 // its files to the running program and ends; a start on another settings
 // file is a program of its own.
 
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "support/Fixtures.h"
 #include "support/ProcessStatus.h"
 #include "support/SettingsFileBuilder.h"

@@ -1,7 +1,7 @@
 #include "core/NumberText.h"
-#include "core/Paths.h"
 #include "core/SongTables.h"
 #include "core/TextLines.h"
+#include "core/fs/Paths.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 // folders on their way, with the meaning the system gives a path it takes
 // whole.
 
-#include "core/LongPath.h"
-#include "core/PathCodec.h"
-#include "core/PathFileSystem.h"
+#include "core/fs/LongPath.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/PathFileSystem.h"
 #include "support/Fixtures.h"
 #include "support/TestUsers.h"
 

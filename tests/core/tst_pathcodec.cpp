@@ -1,4 +1,4 @@
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 
 #include <QFile>
 #include <QRandomGenerator>

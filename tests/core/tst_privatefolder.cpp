@@ -1,5 +1,5 @@
-#include "core/PathCodec.h"
-#include "core/PrivateFolder.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/PrivateFolder.h"
 #include "support/TestUsers.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "core/PathCodec.h"
-#include "core/SettingsFile.h"
-#include "core/UniqueFd.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/UniqueFd.h"
+#include "core/settings/SettingsFile.h"
 #include "support/Fixtures.h"
 #include "support/TestUsers.h"
 

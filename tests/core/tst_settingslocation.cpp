@@ -1,6 +1,6 @@
-#include "core/PathCodec.h"
-#include "core/SettingsFile.h"
-#include "core/SettingsLocation.h"
+#include "core/fs/PathCodec.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/SettingsLocation.h"
 #include "support/Fixtures.h"
 #include "support/TestUsers.h"
 

@@ -1,5 +1,5 @@
-#include "core/PathCodec.h"
 #include "core/SingleInstance.h"
+#include "core/fs/PathCodec.h"
 #include "support/ForeignListener.h"
 #include "support/TestUsers.h"
 

@@ -1,4 +1,4 @@
-#include "core/StartupShutdown.h"
+#include "core/settings/StartupShutdown.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "core/UniqueFd.h"
+#include "core/fs/UniqueFd.h"
 #include "support/Fixtures.h"
 
 #include <QFile>

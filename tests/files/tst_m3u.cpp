@@ -1,4 +1,4 @@
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "files/M3u.h"
 #include "files/ShortPath.h"
 #include "playlist/Statistics.h"

@@ -1,4 +1,4 @@
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "mp3/SongReadAhead.h"
 #include "support/Fixtures.h"
 

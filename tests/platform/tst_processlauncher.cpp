@@ -2,7 +2,7 @@
 // through a shell, file names are bytes, and a program that cannot run is
 // reported.
 
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "platform/Volumes.h"
 
 #include <QDir>

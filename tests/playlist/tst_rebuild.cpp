@@ -1,4 +1,4 @@
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "playlist/Rebuild.h"
 #include "playlist/RestoredPlaylist.h"
 #include "support/Fixtures.h"

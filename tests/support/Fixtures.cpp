@@ -1,10 +1,10 @@
 #include "support/Fixtures.h"
 
-#include "core/LongPath.h"
-#include "core/PathCodec.h"
-#include "core/PathFileSystem.h"
-#include "core/SettingsFile.h"
-#include "core/UniqueFd.h"
+#include "core/fs/LongPath.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/PathFileSystem.h"
+#include "core/fs/UniqueFd.h"
+#include "core/settings/SettingsFile.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "support/SettingsFileBuilder.h"
 
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingsKeys.h"
 
 #include <QtGlobal>
 

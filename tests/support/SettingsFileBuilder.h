@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Settings.h"
-#include "core/SettingsFile.h"
+#include "core/settings/Settings.h"
+#include "core/settings/SettingsFile.h"
 
 #include <QByteArray>
 #include <QString>

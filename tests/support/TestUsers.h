@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 
 #include <QByteArray>
 #include <QString>

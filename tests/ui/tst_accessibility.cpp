@@ -1,13 +1,13 @@
 #include "DialogDriving.h"
 #include "core/AppState.h"
-#include "core/Settings.h"
+#include "core/settings/Settings.h"
 #include "support/Fixtures.h"
-#include "ui/forms/Form1.h"
-#include "ui/forms/Form2.h"
-#include "ui/forms/Form3.h"
-#include "ui/forms/Form4.h"
-#include "ui/forms/Form5.h"
-#include "ui/forms/Form6.h"
+#include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/DisplayOptionsDialog.h"
+#include "ui/dialogs/SaveDialog.h"
+#include "ui/dialogs/SetupDialog.h"
+#include "ui/dialogs/TagEditorDialog.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -73,7 +73,7 @@ private Q_SLOTS:
     // Every command is one pressable push button by its caption; "!" and
     // "Edit Tag" are there twice, once for each list.
     void mainWindowCommandsArePushButtons() {
-        Form1 window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (const QString& caption : MainCommands) {
@@ -93,7 +93,7 @@ private Q_SLOTS:
     // The press action clicks the command's own button, so it runs what a
     // click runs; while that button shows, it is the one found.
     void pressActionClicksTheButton() {
-        Form1 window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* clear = control<QPushButton>(&window, "Command9");
@@ -111,7 +111,7 @@ private Q_SLOTS:
     }
 
     void mainWindowControlsCarryTheirNames() {
-        Form1 window;
+        MainWindow window;
         // A drop-down list is read by its current text on Linux and says
         // what it is in its description.
         QAccessibleInterface* drives = of(control(&window, "Drive1"));
@@ -144,14 +144,14 @@ private Q_SLOTS:
         AppState state;
         const QString folder = QDir::cleanPath(dir_.path());
 
-        Form2 tags(
+        TagEditorDialog tags(
             host, [] {}, [] {}, nullptr);
-        Form3 options(
+        DisplayOptionsDialog options(
             settings, [] {}, [] {}, nullptr);
-        Form4 setup(settings, host, Form4::LoadFrom::Variables, nullptr);
-        Form5 save(
+        SetupDialog setup(settings, host, SetupDialog::LoadFrom::Variables, nullptr);
+        SaveDialog save(
             state, host, folder, [] {}, [] {}, nullptr);
-        Form6 about([] {}, nullptr);
+        AboutBox about([] {}, nullptr);
         const QList<std::pair<QDialog*, QStringList>> dialogs = {
             {&tags, {u"Wipe Tag"_s, u"Okay"_s, u"Cancel"_s}},
             {&options, {u"Okay"_s, u"Apply"_s, u"Cancel"_s}},

@@ -1,4 +1,4 @@
-#include "ui/forms/GatherHold.h"
+#include "ui/mainwindow/GatherHold.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,14 +1,14 @@
 #include "DialogDriving.h"
-#include "core/Settings.h"
+#include "commands/TagEditorOpening.h"
+#include "core/settings/Settings.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
-#include "ui/forms/Form1.h"
-#include "ui/forms/Form2.h"
-#include "ui/forms/Form3.h"
-#include "ui/forms/Form4.h"
-#include "ui/forms/Form5.h"
-#include "ui/forms/Form6.h"
-#include "ui/forms/TagEditorOpening.h"
+#include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/DisplayOptionsDialog.h"
+#include "ui/dialogs/SaveDialog.h"
+#include "ui/dialogs/SetupDialog.h"
+#include "ui/dialogs/TagEditorDialog.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "ui/widgets/FileList.h"
 #include "ui/widgets/FlatButton.h"
 #include "ui/widgets/FolderTree.h"
@@ -127,7 +127,7 @@ using MakeDialog = std::function<void(DialogHarness&, const QString& folder)>;
 void makeTagEditor(DialogHarness& h, const QString& folder) {
     const QString song = folder + u"/song.mp3"_s;
     writeFile(song, songBytes(100'000));
-    auto* editor = new Form2(
+    auto* editor = new TagEditorDialog(
         h.host, [&h] { ++h.refreshes; }, [] {}, nullptr);
     TagEditorContents contents;
     contents.path = song;
@@ -138,16 +138,17 @@ void makeTagEditor(DialogHarness& h, const QString& folder) {
 }
 
 void makeDisplayOptions(DialogHarness& h, const QString&) {
-    h.dialog = std::make_unique<Form3>(
+    h.dialog = std::make_unique<DisplayOptionsDialog>(
         h.settings, [&h] { ++h.refreshes; }, [] {}, nullptr);
 }
 
 void makeSetup(DialogHarness& h, const QString&) {
-    h.dialog = std::make_unique<Form4>(h.settings, h.host, Form4::LoadFrom::Variables, nullptr);
+    h.dialog = std::make_unique<SetupDialog>(h.settings, h.host, SetupDialog::LoadFrom::Variables,
+                                             nullptr);
 }
 
 void makeSave(DialogHarness& h, const QString& folder) {
-    h.dialog = std::make_unique<Form5>(
+    h.dialog = std::make_unique<SaveDialog>(
         h.state, h.host, folder, [&h] { ++h.refreshes; }, [] {}, nullptr);
 }
 
@@ -163,13 +164,13 @@ private:
     QString songs_;
     QStringList messages_;
 
-    std::unique_ptr<Form1> loadMainWindow() {
+    std::unique_ptr<MainWindow> loadMainWindow() {
         writeFile(dir_.filePath(u"tumblemix2.ini"_s),
                   SettingsFileBuilder()
                       .lastPath(songs_)
                       .songs({songs_ + u"/a.mp3"_s, songs_ + u"/b.mp3"_s})
                       .text());
-        auto window = std::make_unique<Form1>();
+        auto window = std::make_unique<MainWindow>();
         window->setMessageSink([this](const QString& text, const QString& title) {
             messages_.append(title + u'|' + text);
         });
@@ -320,7 +321,7 @@ private Q_SLOTS:
             if (!closedByEscape)
                 setup->close();
         });
-        Form1 window;
+        MainWindow window;
         window.setMessageSink([](const QString&, const QString&) {});
         window.load([] {});
         QCOMPARE(setupUp, u"Form4"_s);
@@ -395,7 +396,7 @@ private Q_SLOTS:
         if (result < 0) {
             QVERIFY(dialog.isVisible());
             QCOMPARE(finished.count(), 0);
-            QCOMPARE(qobject_cast<Form3*>(&dialog)->ApplyHit, 1);
+            QCOMPARE(qobject_cast<DisplayOptionsDialog*>(&dialog)->ApplyHit, 1);
         } else {
             QVERIFY(!dialog.isVisible());
             QCOMPARE(finished.count(), 1);
@@ -445,7 +446,7 @@ private Q_SLOTS:
         QDialog& dialog = *h.dialog;
         QVERIFY(showActive(&dialog));
         QSignalSpy finished(&dialog, &QDialog::finished);
-        if (qobject_cast<Form4*>(&dialog))
+        if (qobject_cast<SetupDialog*>(&dialog))
             tm2::test::control<QCheckBox>(&dialog, "Check6")->setChecked(false);
         auto* typedAt = tm2::test::control(&dialog, qPrintable(control));
         typedAt->setFocus(Qt::TabFocusReason);
@@ -454,7 +455,7 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toInt(), result);
         // Only "Okay" stores the cleared "Always on top." box.
-        if (qobject_cast<Form4*>(&dialog))
+        if (qobject_cast<SetupDialog*>(&dialog))
             QCOMPARE(h.settings.AlwaysOnTop, result == QDialog::Accepted ? 0.0 : 1.0);
     }
 
@@ -483,7 +484,7 @@ private Q_SLOTS:
         make(h, path);
         QDialog& dialog = *h.dialog;
         QVERIFY(showActive(&dialog));
-        if (auto* setup = qobject_cast<Form4*>(&dialog))
+        if (auto* setup = qobject_cast<SetupDialog*>(&dialog))
             QVERIFY(setup->folderTree()->setPath(path));
         auto* files = control<FileList>(&dialog, "File1");
         auto* box = control<QLineEdit>(&dialog, "Text1");
@@ -505,7 +506,7 @@ private Q_SLOTS:
     // or Enter runs it, Enter anywhere else is "Cool!" and Escape closes.
     void aboutBoxLabelsByKeyboard() {
         int setTops = 0;
-        Form6 about([&setTops] { ++setTops; }, nullptr);
+        AboutBox about([&setTops] { ++setTops; }, nullptr);
         QVERIFY(showActive(&about));
         auto* credits = control<QListWidget>(&about, "List1");
         credits->setFocus(Qt::OtherFocusReason);
@@ -535,7 +536,7 @@ private Q_SLOTS:
         QCOMPARE(setTops, 1);
 
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-            Form6 again([] {}, nullptr);
+            AboutBox again([] {}, nullptr);
             QVERIFY(showActive(&again));
             control(&again, "List1")->setFocus(Qt::OtherFocusReason);
             type(key);

@@ -1,6 +1,6 @@
 #include "DialogDriving.h"
 
-#include "ui/forms/Form1.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -55,7 +55,7 @@ class MessageBoxTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void messagesAreExclamationsWithOneOkay() {
-        Form1 window;
+        MainWindow window;
         Host& host = window;
         SeenBox seen;
         answer(&seen, QMessageBox::Ok);
@@ -78,7 +78,7 @@ private Q_SLOTS:
     }
     void boxesOpenCentred() {
         QFETCH(bool, windowShown);
-        Form1 window;
+        MainWindow window;
         if (windowShown) {
             window.move(300, 200);
             window.show();
@@ -104,7 +104,7 @@ private Q_SLOTS:
     }
 
     void messageSinkTakesThePlaceOfTheBox() {
-        Form1 window;
+        MainWindow window;
         QStringList sunk;
         window.setMessageSink([&sunk](const QString& text, const QString& title) {
             sunk.append(title + u'|' + text);
@@ -130,7 +130,7 @@ private Q_SLOTS:
     void questionsAnswerYesOrNo() {
         QFETCH(int, button);
         QFETCH(bool, agreed);
-        Form1 window;
+        MainWindow window;
         Host& host = window;
         SeenBox seen;
         answer(&seen, QMessageBox::StandardButton(button));

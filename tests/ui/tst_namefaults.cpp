@@ -1,5 +1,5 @@
-#include "core/PathCodec.h"
-#include "core/SettingsFile.h"
+#include "core/fs/PathCodec.h"
+#include "core/settings/SettingsFile.h"
 #include "files/M3u.h"
 #include "mp3/TagWriter.h"
 #include "player/PlayCommands.h"

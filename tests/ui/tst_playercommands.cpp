@@ -1,12 +1,12 @@
 #include "DialogDriving.h"
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "support/FakeLauncher.h"
 #include "support/FakePlayerWindows.h"
 #include "support/FakeTrayIcon.h"
 #include "support/Fixtures.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SettingsFileBuilder.h"
-#include "ui/forms/Form1.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "ui/widgets/SongListView.h"
 
 #include <QAction>
@@ -71,7 +71,7 @@ public:
     FakeLauncher launcher;
     FakeTrayIcon mainIcon;
     FakeTrayIcon playerIcon;
-    Form1 window;
+    MainWindow window;
     QStringList messages;
 };
 
@@ -215,7 +215,7 @@ private Q_SLOTS:
         Session s;
         s.windows.window =
             FakePlayerWindows::Window{u"WinPlay3"_s, WindowPlacement::Minimised, true};
-        QSignalSpy unloaded(&s.window, &Form1::unloaded);
+        QSignalSpy unloaded(&s.window, &MainWindow::unloaded);
         QTest::keyClick(control(&s.window, "List1"), Qt::Key_Escape);
         QTRY_VERIFY(!s.window.isVisible());
 

@@ -1,7 +1,7 @@
 #include "DialogDriving.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
-#include "ui/forms/Form1.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +33,7 @@ class PlaylistCommandsTest : public QObject {
 private:
     QTemporaryDir dir_;
     QStringList messages_;
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindow> window_;
 
     QString song(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
@@ -43,7 +43,7 @@ private:
         for (const QString& name : names)
             paths.append(dir_.filePath(name + u".mp3"_s));
         writeFile(dir_.filePath(u"tumblemix2.ini"_s), settingsText(paths));
-        window_ = std::make_unique<Form1>();
+        window_ = std::make_unique<MainWindow>();
         window_->setMessageSink([this](const QString& text, const QString& title) {
             messages_.append(title + u'|' + text);
         });

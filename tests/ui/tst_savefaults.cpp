@@ -1,12 +1,12 @@
 #include "DialogDriving.h"
 
-#include "core/PathCodec.h"
-#include "core/StartupShutdown.h"
+#include "core/fs/PathCodec.h"
+#include "core/settings/StartupShutdown.h"
 #include "files/Inventory.h"
 #include "files/M3u.h"
 #include "support/Fixtures.h"
 #include "support/UserPermissions.h"
-#include "ui/forms/Form5.h"
+#include "ui/dialogs/SaveDialog.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -80,7 +80,7 @@ private:
             return settingsFileText(values);
         }
         host_.answerYes = true;
-        Form5 dialog(
+        SaveDialog dialog(
             state_, host_, folder, [] {}, [] {}, nullptr);
         dialog.setClock([] { return MadeAt; });
         dialog.show();

@@ -4,14 +4,14 @@
 // without any tray. The player writes its sound into a WAV file.
 
 #include "DialogDriving.h"
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/X11PlayerWindows.h"
 #include "support/Fixtures.h"
 #include "support/Mp3Fixture.h"
 #include "support/SettingsFileBuilder.h"
-#include "ui/forms/Form1.h"
 #include "ui/look/TrayPictures.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "ui/widgets/SongListView.h"
 #include "ui/widgets/SystemTrayIcon.h"
 
@@ -149,7 +149,7 @@ public:
     ProcessLauncher launcher;
     SystemTrayIcon mainIcon{mainTrayPicture()};
     SystemTrayIcon playerIcon{playerTrayPicture()};
-    std::optional<Form1> window;
+    std::optional<MainWindow> window;
     QStringList messages;
     bool loaded = false;
     pid_t playerPid = 0;

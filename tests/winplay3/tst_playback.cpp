@@ -1,4 +1,4 @@
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "support/Fixtures.h"
 #include "support/Mp3Fixture.h"
 #include "winplay3/Mp3Decoder.h"

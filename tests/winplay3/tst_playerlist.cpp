@@ -1,4 +1,4 @@
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "support/Fixtures.h"
 #include "winplay3/OutputChoice.h"
 #include "winplay3/PlayerList.h"

@@ -2,7 +2,7 @@
 // it, its WAV output, the hand-over to a running player, and the close
 // request while hidden.
 
-#include "core/PathCodec.h"
+#include "core/fs/PathCodec.h"
 #include "support/Fixtures.h"
 #include "support/ForeignListener.h"
 #include "support/Mp3Fixture.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/CheckValue.h"
 
-#include "core/CheckBoxNumber.h"
+#include "core/settings/CheckBoxNumber.h"
 
 #include <QCheckBox>
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/FolderTree.h"
 
-#include "core/PathFileSystem.h"
+#include "core/fs/PathFileSystem.h"
 #include "selector/NameOrder.h"
 #include "ui/look/Look.h"
 

@@ -7,8 +7,8 @@
 // folder for the socket, every start plays on its own. WINPLAY3_OUTPUT
 // selects the output ("null", "wav:PATH"; the sound device when unset).
 
-#include "core/PathCodec.h"
-#include "core/PathFileSystem.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/PathFileSystem.h"
 #include "winplay3/PlayerList.h"
 #include "winplay3/PlayerSocket.h"
 #include "winplay3/PlayerWindow.h"

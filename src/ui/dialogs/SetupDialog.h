@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ui/widgets/FlatButton.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+
+namespace tm2 {
+
+struct Settings;
+class Host;
+class FileList;
+class FileSelectorPanel;
+class FolderTree;
+
+// The Setup dialog ("Tumblemix Setup"): where the player program is and
+// seven yes-or-no options. "Okay" (also Enter) stores the location box into
+// `EXENAME` unchanged and the boxes into the seven option variables;
+// "Cancel", Escape and a close request from the window manager store
+// nothing, on a first run as well.
+//
+// Unloading is the caller's part: connect to finished() to enable and show
+// the main window and then apply SetTop. Its boxes are the live copy of the
+// options that the settings writer reads (check()).
+class SetupDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Where the seven option boxes come from when the dialog is loaded.
+    enum class LoadFrom {
+        Variables,   // the option variables
+        NoValuesYet, // start-up, before the variables have their start values: all cleared
+    };
+
+    // Its messages go to `host`.
+    SetupDialog(Settings& settings, Host& host, const LoadFrom from, QWidget* parent);
+
+    // Option box n, 1 to 7 (`Check1` .. `Check7`).
+    QCheckBox* check(int n) const;
+    // Sets the seven boxes from their variables.
+    void setBoxesFromVariables();
+
+    void setPlayerLocation(const QString& location);
+    QString playerLocation() const;
+
+    FolderTree* folderTree() const { return Dir2_; }
+
+private:
+    void buildLocator();
+    void buildOptions();
+    void setUpHover();
+    void okay();
+
+    Settings& settings_;
+    Host& host_;
+    QGroupBox* Frame1_ = nullptr;
+    QGroupBox* Frame2_ = nullptr;
+    QGroupBox* Frame3_ = nullptr;
+    QGroupBox* Frame4_ = nullptr;
+    FileSelectorPanel* locator_ = nullptr;
+    FolderTree* Dir2_ = nullptr;
+    FileList* File1_ = nullptr;
+    QLineEdit* Text1_ = nullptr;
+    std::array<QCheckBox*, 7> checks_{};
+    FlatButton okayButton_;   // Command19 / Label2
+    FlatButton cancelButton_; // Command1 / Label3
+};
+
+} // namespace tm2

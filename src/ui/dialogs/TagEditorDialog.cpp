@@ -1,0 +1,203 @@
+#include "ui/dialogs/TagEditorDialog.h"
+
+#include "commands/TagEditorOpening.h"
+#include "core/Host.h"
+#include "mp3/Genres.h"
+#include "mp3/TagWriter.h"
+#include "ui/look/Look.h"
+#include "ui/look/Twips.h"
+#include "ui/widgets/HoverRules.h"
+#include "ui/widgets/Keyboard.h"
+#include "ui/widgets/LimitedTextBox.h"
+#include "ui/widgets/PlainToolTip.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tm2 {
+
+namespace {
+
+constexpr int TextLimit = 30;
+constexpr int YearLimit = 4;
+
+QLabel* makeCaption(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                    int width, Qt::Alignment alignment) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    placeInTwips(label, left, top, width, 255);
+    return label;
+}
+
+LimitedTextBox* makeBox(QWidget* parent, const QString& name, int limit, int left, int top,
+                        int width) {
+    auto* box = new LimitedTextBox(limit, parent);
+    box->setObjectName(name);
+    giveListLook(box);
+    placeInTwips(box, left, top, width, 285);
+    return box;
+}
+
+} // namespace
+
+TagEditorDialog::TagEditorDialog(Host& host, std::function<void()> refreshTables,
+                                 std::function<void()> unloaded, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      host_(host), refreshTables_(std::move(refreshTables)), unloaded_(std::move(unloaded)) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Edit Tag Information"));
+    giveGreyBackground(this);
+    setFixedSize(twipsSize(4335, 2490));
+
+    buildFrame();
+    buildButtons();
+    setUpHover();
+}
+
+void TagEditorDialog::buildFrame() {
+    Frame3_ = new QGroupBox(QStringLiteral("File info"), this);
+    Frame3_->setObjectName(QStringLiteral("Frame3"));
+    giveGreyBackground(Frame3_);
+    placeInTwips(Frame3_, 0, 0, 4335, 2055);
+
+    const Qt::Alignment right = Qt::AlignRight;
+    QLabel* title = makeCaption(Frame3_, QStringLiteral("Label1"), QStringLiteral("Title"), 240,
+                                240, 495, right);
+    QLabel* artist = makeCaption(Frame3_, QStringLiteral("Label2"), QStringLiteral("Artist"), 240,
+                                 600, 495, right);
+    QLabel* album = makeCaption(Frame3_, QStringLiteral("Label3"), QStringLiteral("Album"), 240,
+                                960, 495, right);
+    QLabel* year = makeCaption(Frame3_, QStringLiteral("Label4"), QStringLiteral("Year"), 240, 1320,
+                               495, right);
+    QLabel* genre = makeCaption(Frame3_, QStringLiteral("Label5"), QStringLiteral("Genre"), 1560,
+                                1320, 615, right);
+    QLabel* comment = makeCaption(Frame3_, QStringLiteral("Label6"), QStringLiteral("Comment"), 120,
+                                  1680, 735, Qt::AlignLeft);
+
+    Text1_ = makeBox(Frame3_, QStringLiteral("Text1"), TextLimit, 840, 240, 3375);
+    Text2_ = makeBox(Frame3_, QStringLiteral("Text2"), TextLimit, 840, 600, 3375);
+    Text3_ = makeBox(Frame3_, QStringLiteral("Text3"), TextLimit, 840, 960, 3375);
+    Text4_ = makeBox(Frame3_, QStringLiteral("Text4"), YearLimit, 840, 1320, 615);
+    Text6_ = makeBox(Frame3_, QStringLiteral("Text6"), TextLimit, 840, 1680, 3375);
+
+    Combo1_ = new QComboBox(Frame3_);
+    Combo1_->setObjectName(QStringLiteral("Combo1"));
+    Combo1_->setEditable(false);
+    Combo1_->addItems(GenreChoices());
+    Combo1_->setCurrentIndex(0);
+    giveListLook(Combo1_);
+    placeInTwips(Combo1_, 2280, 1320, 1935, 315);
+
+    // Each box is named by its caption, for screen readers too.
+    title->setBuddy(Text1_);
+    artist->setBuddy(Text2_);
+    album->setBuddy(Text3_);
+    year->setBuddy(Text4_);
+    genre->setBuddy(Combo1_);
+    comment->setBuddy(Text6_);
+
+    // The path lies on the dialog, over the frame's top edge.
+    // Read-only rather than disabled, so that the path can be selected and
+    // has a tooltip; it keeps the greyed look and stays out of the Tab
+    // order of the boxes.
+    Text5_ = new QLineEdit(this);
+    Text5_->setObjectName(QStringLiteral("Text5"));
+    Text5_->setReadOnly(true);
+    Text5_->setFocusPolicy(Qt::ClickFocus);
+    QPalette greyed = Text5_->palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text}) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            greyed.setColor(group, role, greyed.color(QPalette::Disabled, role));
+    }
+    Text5_->setPalette(greyed);
+    Text5_->setAccessibleName(QStringLiteral("Path"));
+    placeInTwips(Text5_, 1800, 0, 1815, 285);
+    Text5_->raise();
+}
+
+void TagEditorDialog::buildButtons() {
+    wipeButton_ = FlatButton::create(this, QStringLiteral("Wipe Tag"), QStringLiteral("Command3"),
+                                     QStringLiteral("Label9"), 0, 2160, 1215, 255);
+    okayButton_ = FlatButton::create(this, QStringLiteral("Okay"), QStringLiteral("Command1"),
+                                     QStringLiteral("Label7"), 1560, 2160, 1215, 255);
+    cancelButton_ = FlatButton::create(this, QStringLiteral("Cancel"), QStringLiteral("Command2"),
+                                       QStringLiteral("Label8"), 3120, 2160, 1215, 255);
+    connect(okayButton_.button, &QPushButton::clicked, this, &TagEditorDialog::okay);
+    connect(wipeButton_.button, &QPushButton::clicked, this, &TagEditorDialog::wipeTag);
+    connect(cancelButton_.button, &QPushButton::clicked, this, &TagEditorDialog::reject);
+
+    tm2::setTabOrder(
+        {Text1_, Text2_, Text3_, Text4_, Combo1_, Text6_, wipeButton_, okayButton_, cancelButton_});
+    enterClicks(this, okayButton_.button);
+}
+
+void TagEditorDialog::setUpHover() {
+    auto* hover = new HoverRules(this);
+    const FlatButton okay = okayButton_;
+    const FlatButton cancel = cancelButton_;
+    const FlatButton wipe = wipeButton_;
+    hover->onHover(okay.label, [okay] {
+        okay.showButton();
+        okay.label->hide();
+    });
+    hover->onHover(cancel.label, [cancel] {
+        cancel.showButton();
+        cancel.label->hide();
+    });
+    hover->onHover(wipe.label, [okay, cancel, wipe] {
+        wipe.showButton();
+        okay.hideButton();
+        cancel.hideButton();
+    });
+    hover->onHover(Frame3_, [okay, cancel, wipe] {
+        for (const FlatButton& flat : {okay, cancel, wipe})
+            flat.label->show();
+        okay.hideButton();
+        cancel.hideButton();
+    });
+    hover->onHover(this, [okay, cancel, wipe] {
+        okay.label->show();
+        cancel.label->show();
+        for (const FlatButton& flat : {okay, cancel, wipe})
+            flat.hideButton();
+    });
+}
+
+void TagEditorDialog::fill(const TagEditorContents& contents) {
+    path_ = contents.path;
+    Text5_->setText(contents.path);
+    // The end of a long path names the song; the tooltip has all of it.
+    Text5_->setCursorPosition(int(contents.path.size()));
+    Text5_->setToolTip(plainToolTip(contents.path));
+    Text1_->setText(contents.texts.title);
+    Text2_->setText(contents.texts.artist);
+    Text3_->setText(contents.texts.album);
+    Text4_->setText(contents.texts.year);
+    Text6_->setText(contents.texts.comment);
+    Combo1_->setCurrentIndex(contents.genre);
+}
+
+void TagEditorDialog::okay() {
+    const TagTexts texts{Text1_->text(), Text2_->text(), Text3_->text(), Text4_->text(),
+                         Text6_->text()};
+    WriteTag(path_, texts, Combo1_->currentIndex(), host_);
+    refreshTables_();
+    accept();
+}
+
+void TagEditorDialog::wipeTag() {
+    WipeTag(path_, host_);
+    refreshTables_();
+    accept();
+}
+
+void TagEditorDialog::done(int result) {
+    QDialog::done(result);
+    unloaded_();
+}
+
+} // namespace tm2

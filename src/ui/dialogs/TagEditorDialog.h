@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/widgets/FlatButton.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+
+namespace tm2 {
+
+class Host;
+class LimitedTextBox;
+struct TagEditorContents;
+
+// The tag editor ("Edit Tag Information"): one song's tag texts and genre.
+// "Okay" writes them into the song, "Wipe Tag" wipes its tag; either way
+// the song tables are refreshed afterwards and the dialog closes. "Cancel"
+// and the close box write nothing.
+//
+// Every close ends in `unloaded` (the main window's SetTop).
+class TagEditorDialog : public QDialog {
+    Q_OBJECT
+public:
+    TagEditorDialog(Host& host, std::function<void()> refreshTables, std::function<void()> unloaded,
+                    QWidget* parent);
+
+    // Fills every box anew and selects the genre list's entry.
+    void fill(const TagEditorContents& contents);
+
+    void done(int result) override;
+
+private:
+    void buildFrame();
+    void buildButtons();
+    void setUpHover();
+    void okay();
+    void wipeTag();
+
+    Host& host_;
+    std::function<void()> refreshTables_;
+    std::function<void()> unloaded_;
+    QGroupBox* Frame3_ = nullptr;
+    LimitedTextBox* Text1_ = nullptr; // title
+    LimitedTextBox* Text2_ = nullptr; // artist
+    LimitedTextBox* Text3_ = nullptr; // album
+    LimitedTextBox* Text4_ = nullptr; // year
+    LimitedTextBox* Text6_ = nullptr; // comment
+    QLineEdit* Text5_ = nullptr;      // the song's full path
+    QComboBox* Combo1_ = nullptr;     // genre
+    FlatButton okayButton_;           // Command1 / Label7
+    FlatButton cancelButton_;         // Command2 / Label8
+    FlatButton wipeButton_;           // Command3 / Label9
+    // The song's path as the file system knows it: the tag is written
+    // there, not to the path box's text, which is only shown.
+    QString path_;
+};
+
+} // namespace tm2

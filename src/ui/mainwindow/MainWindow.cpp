@@ -1,0 +1,596 @@
+#include "ui/mainwindow/MainWindow.h"
+
+#include "core/settings/SettingsFile.h"
+#include "core/settings/SettingsKeys.h"
+#include "core/settings/StartupShutdown.h"
+#include "player/PlayerFolder.h"
+#include "playlist/Numbering.h"
+#include "playlist/Rebuild.h"
+#include "playlist/RestoredPlaylist.h"
+#include "playlist/Statistics.h"
+#include "selector/Adding.h"
+#include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/DisplayOptionsDialog.h"
+#include "ui/dialogs/SetupDialog.h"
+#include "ui/look/FitCaption.h"
+#include "ui/look/Look.h"
+#include "ui/look/Twips.h"
+#include "ui/mainwindow/FileController.h"
+#include "ui/mainwindow/PlayerController.h"
+#include "ui/mainwindow/PlaylistController.h"
+#include "ui/mainwindow/SelectorController.h"
+#include "ui/mainwindow/SongLists.h"
+#include "ui/mainwindow/TagController.h"
+#include "ui/mainwindow/WindowOrder.h"
+#include "ui/widgets/AccessibleRoles.h"
+#include "ui/widgets/CheckValue.h"
+#include "ui/widgets/CutRowTips.h"
+#include "ui/widgets/DriveList.h"
+#include "ui/widgets/FileList.h"
+#include "ui/widgets/FileSelectorPanel.h"
+#include "ui/widgets/FolderTree.h"
+#include "ui/widgets/HoverRules.h"
+#include "ui/widgets/Keyboard.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/SongListView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace tm2 {
+
+namespace {
+
+struct FlatButtonPlace {
+    Control command;
+    int label;
+    const char* caption;
+    int left;
+    int width;
+};
+
+constexpr int SelectorRowTop = 2280;
+constexpr FlatButtonPlace SelectorButtonRow[] = {
+    {Control::AddSelected, 2, ">>", 3600, 495},  {Control::InvertFolder, 3, "!", 4080, 375},
+    {Control::Special, 5, "Special", 4440, 855}, {Control::EditFolderTag, 7, "Edit Tag", 5280, 975},
+    {Control::Refresh, 8, "Refresh", 6240, 975}, {Control::Setup, 11, "Setup", 7200, 855},
+    {Control::Help, 10, "?", 8040, 255},
+};
+constexpr int SortRowTop = 240;
+constexpr FlatButtonPlace SortButtonRow[] = {
+    {Control::TitleSort, 12, "Title", 720, 1095},  {Control::ArtistSort, 13, "Artist", 1800, 1095},
+    {Control::AlbumSort, 14, "Album", 2880, 1095}, {Control::YearSort, 15, "Year", 3960, 1095},
+    {Control::GenreSort, 16, "Genre", 5040, 975},  {Control::TimeSort, 17, "Time", 6000, 1095},
+    {Control::Reverse, 29, "Reverse", 7080, 1215},
+};
+constexpr int PlaylistRowTop = 2760;
+constexpr FlatButtonPlace PlaylistButtonRow[] = {
+    {Control::RemoveSelected, 18, "<<", 120, 495},
+    {Control::InvertPlaylist, 19, "!", 600, 375},
+    {Control::Clear, 20, "Clear", 960, 615},
+    {Control::Options, 21, "Options", 1680, 855},
+    {Control::Save, 22, "Save", 2640, 615},
+    {Control::Single, 23, "Single", 3360, 855},
+    {Control::Play, 24, "Play", 4200, 735},
+    {Control::Tumblemix, 25, "Tumblemix", 4920, 1095},
+    {Control::EditPlaylistTag, 26, "Edit Tag", 6120, 855},
+    {Control::Up, 27, "Up", 7080, 495},
+    {Control::Down, 28, "Down", 7560, 735},
+};
+constexpr int FlatButtonHeight = 255;
+
+// Which buttons the pointer over a label shows and hides.
+struct HoverRule {
+    Control shows;
+    std::initializer_list<Control> hides;
+};
+using enum Control;
+const HoverRule SelectorAndSortRules[] = {
+    {AddSelected, {InvertFolder, Special}},
+    {InvertFolder, {AddSelected, Special}},
+    {Special, {AddSelected, InvertFolder, EditFolderTag}},
+    {EditFolderTag, {Special, Refresh, Setup, Help}},
+    {Refresh, {EditFolderTag, Setup, Help}},
+    {Setup, {EditFolderTag, Refresh, Help}},
+    {Help, {EditFolderTag, Refresh, Setup}},
+    {TitleSort, {ArtistSort, AlbumSort, YearSort, GenreSort, TimeSort}},
+    {ArtistSort, {TitleSort, AlbumSort, YearSort, GenreSort, TimeSort}},
+    {AlbumSort, {TitleSort, ArtistSort, YearSort, GenreSort, TimeSort}},
+    {YearSort, {TitleSort, ArtistSort, AlbumSort, GenreSort, TimeSort}},
+    {GenreSort, {TitleSort, ArtistSort, AlbumSort, YearSort, TimeSort}},
+    {TimeSort, {TitleSort, ArtistSort, AlbumSort, YearSort, GenreSort, Reverse}},
+    {Reverse, {AlbumSort, YearSort, GenreSort, TimeSort}},
+};
+
+QLabel* makeStatusLine(QWidget* parent, const QString& name, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setTextFormat(Qt::PlainText);
+    markAsStatusLine(label);
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Orvanel Tumblemix 2.00 - Beta 5"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(twipsSize(8415, 6555));
+    giveGreyBackground(this);
+
+    buildFileSelector();
+    buildPlaylistFrame();
+    buildFlatButtons();
+    setKeyboardOrder();
+    wireHoverRules();
+    lists_ = std::make_unique<SongLists>(state_, List1, List2);
+    wireCommands();
+    MainWindowView& view = *this;
+    selectorCommands_ =
+        std::make_unique<SelectorController>(state_, *this, *lists_, buttons_, view);
+    fileCommands_ = std::make_unique<FileController>(state_, *this, buttons_, view);
+    playlistCommands_ = std::make_unique<PlaylistController>(state_, *this, *lists_, buttons_);
+    tagCommands_ = std::make_unique<TagController>(state_, *this, *lists_, buttons_, view);
+    playerCommands_ = std::make_unique<PlayerController>(state_, *this, *lists_, buttons_, view,
+                                                         selectorCommands_->playNowItem());
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::recordWindowPosition);
+    connect(Timer1, &QTimer::timeout, this, [this] { playerCommands_->tick(); });
+
+    form3_ = new DisplayOptionsDialog(
+        state_.settings, [this] { RefreshList2(); }, [this] { SetTop(); }, this);
+
+    // Key preview: the window sees every key before the focused control.
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    // The lists go before the child widgets do; what those widgets report
+    // while they are taken down must not reach them.
+    for (QObject* source : std::initializer_list<QObject*>{List1, List2, Dir1, Drive1})
+        source->disconnect(this);
+}
+
+void MainWindow::buildFileSelector() {
+    Frame1 = makeGreyFrame(this, QStringLiteral("Frame1"), QStringLiteral("File Selector"), 0, 0,
+                           8415, 3015);
+
+    // The window lists the tree's folder itself (Dir1_Change) and fills the
+    // hidden file list and the drive box from that listing.
+    auto* selector = new FileSelectorPanel({.driveName = QStringLiteral("Drive1"),
+                                            .treeName = QStringLiteral("Dir1"),
+                                            .fileListName = QStringLiteral("File1"),
+                                            .drivePlace = QRect(120, 240, 3375, 315),
+                                            .treePlace = QRect(120, 600, 3375, 2280),
+                                            .fileListPlace = std::nullopt,
+                                            .filter = FileFilter(),
+                                            .followsTree = false,
+                                            .driveBoxReturns = false},
+                                           Frame1);
+    Drive1 = selector->driveList();
+    Dir1 = selector->folderTree();
+    File1 = selector->fileList();
+    connect(selector, &FileSelectorPanel::driveNotAvailable, this, [this] {
+        showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
+    });
+
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    // On Linux a drop-down list is read by its current text; this says what it is.
+    Drive1->setAccessibleDescription(QStringLiteral("Drive"));
+    Dir1->setAccessibleName(QStringLiteral("Folder"));
+
+    List2 = new SongListView(Frame1);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setAccessibleName(Frame1->title());
+    placeInTwips(List2, 3600, 240, 4695, 2010);
+    showCutRowsInToolTips(List2);
+    showCutRowsInToolTips(Dir1);
+
+    Label9 = makeStatusLine(Frame1, QStringLiteral("Label9"), QStringLiteral("Ready..."));
+    placeInTwips(Label9, 3600, 2640, 4695, 255);
+}
+
+void MainWindow::buildPlaylistFrame() {
+    Frame2 = makeGreyFrame(this, QStringLiteral("Frame2"), QStringLiteral("Song Playlist"), 0, 3000,
+                           8415, 3495);
+
+    auto* sortBy = new QLabel(QStringLiteral("Sort by"), Frame2);
+    sortBy->setObjectName(QStringLiteral("Label1"));
+    placeInTwips(sortBy, 120, 240, 495, 255);
+    // Wider than its place in our font: it may take the gap before "Title".
+    fitLabelCaption(sortBy, twipsToPixels(SortButtonRow[0].left) - sortBy->x());
+
+    List1 = new SongListView(Frame2);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(Frame2->title());
+    placeInTwips(List1, 120, 480, 8175, 2205);
+    showCutRowsInToolTips(List1);
+
+    Label4 =
+        makeStatusLine(Frame2, QStringLiteral("Label4"), QStringLiteral("No songs in playlist"));
+    Label4->setAlignment(Qt::AlignCenter);
+    placeInTwips(Label4, 120, 3120, 8175, 255);
+}
+
+void MainWindow::buildFlatButtons() {
+    auto addRow = [this](QWidget* frame, int top, const auto& row) {
+        for (const FlatButtonPlace& place : row) {
+            buttons_.add(place.command,
+                         FlatButton::create(frame, QString::fromLatin1(place.caption),
+                                            buttonName(place.command),
+                                            QStringLiteral("Label%1").arg(place.label), place.left,
+                                            top, place.width, FlatButtonHeight));
+        }
+    };
+    addRow(Frame1, SelectorRowTop, SelectorButtonRow);
+    addRow(Frame2, SortRowTop, SortButtonRow);
+    addRow(Frame2, PlaylistRowTop, PlaylistButtonRow);
+}
+
+// Reading order: the file selector, its buttons, then the playlist's sort
+// buttons, the playlist and the buttons under it. The status lines take no
+// focus.
+void MainWindow::setKeyboardOrder() {
+    std::vector<TabStop> stops{Drive1, Dir1, List2};
+    for (const FlatButtonPlace& place : SelectorButtonRow)
+        stops.emplace_back(buttons_[place.command]);
+    for (const FlatButtonPlace& place : SortButtonRow)
+        stops.emplace_back(buttons_[place.command]);
+    stops.emplace_back(List1);
+    for (const FlatButtonPlace& place : PlaylistButtonRow)
+        stops.emplace_back(buttons_[place.command]);
+    tm2::setTabOrder(stops);
+}
+
+void MainWindow::wireHoverRules() {
+    hover_ = new HoverRules(this);
+    for (const HoverRule& rule : SelectorAndSortRules) {
+        hover_->onHover(buttons_[rule.shows].label, [this, rule] {
+            buttons_[rule.shows].showButton();
+            for (Control hidden : rule.hides)
+                buttons_[hidden].hideButton();
+        });
+    }
+    for (const FlatButtonPlace& place : PlaylistButtonRow) {
+        hover_->onHover(buttons_[place.command].label, [this, shown = place.command] {
+            for (const FlatButtonPlace& other : PlaylistButtonRow) {
+                if (other.command != shown)
+                    buttons_[other.command].hideButton();
+            }
+            buttons_[shown].showButton();
+        });
+    }
+    for (QWidget* area :
+         std::initializer_list<QWidget*>{this, Frame1, Frame2, Dir1, List2, List1, Label4})
+        hover_->onHover(area, [this] { FlatButtons(); });
+}
+
+void MainWindow::wireCommands() {
+    connect(List1, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
+        lists_->readSelections();
+        PlayStats();
+    });
+    connect(List2, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
+        lists_->readSelections();
+        BasicStats();
+    });
+    connect(Dir1, &FolderTree::pathChanged, this, [this] { Dir1_Change(); });
+    connect(Dir1, &FolderTree::folderNotReadable, this, &MainWindow::sendSelectorToRoot);
+    connect(buttons_.button(Control::Options), &QPushButton::clicked, this,
+            &MainWindow::openOptions);
+    connect(buttons_.button(Control::Setup), &QPushButton::clicked, this, &MainWindow::openSetup);
+    connect(buttons_.button(Control::Help), &QPushButton::clicked, this, &MainWindow::openAbout);
+}
+
+void MainWindow::addStartFiles(const QStringList& paths) {
+    selectorCommands_->addStartFiles(paths);
+}
+
+void MainWindow::bringToFront() {
+    playerCommands_->restoreMainWindow();
+}
+
+void MainWindow::setTrash(Trash* trash) {
+    selectorCommands_->setTrash(trash);
+}
+
+void MainWindow::setPlayerSeams(const PlayerSeams& seams) {
+    playerCommands_->setSeams(seams);
+}
+
+void MainWindow::load(const std::function<void()>& closeSplash) {
+    playerCommands_->connectTrayForms(windowTitle());
+    PlayStats();
+    state_.RecMode = 0;
+    state_.playlistList.currentIndex = -1;
+    state_.folderList.currentIndex = -1;
+    form4_ = new SetupDialog(state_.settings, *this, SetupDialog::LoadFrom::NoValuesYet, this);
+    connect(form4_, &QDialog::finished, this, &MainWindow::setupDialogUnloaded);
+
+    move(0, 0);
+    state_.settings = Settings{};
+    state_.settings.EXENAME = defaultPlayerLocation();
+    form3_->setBoxesFromVariables();
+    form4_->setPlayerLocation(state_.settings.EXENAME);
+
+    bool playlistRestored = true;
+    settingsLocation_ = settingsLocation(configEnvironment());
+    if (const QString passedOver = passedOverMessage(settingsLocation_); !passedOver.isEmpty()) {
+        closeSplash();
+        showMessage(passedOver, QStringLiteral("Uh..."));
+    }
+    std::optional<QByteArray> contents = readSettingsFileContents(settingsLocation_.filePath);
+    if (!contents) {
+        closeSplash();
+        showMessage(QStringLiteral("Tumblemix2.ini not found.  Commencing with Setup."),
+                    QStringLiteral("Yikes!"));
+        SetWindowTopmost(this, 0);
+        form4_->exec();
+    } else {
+        // Restores and rebuilds the playlist.
+        playlistRestored = readSettingsFile(std::move(*contents));
+        lists_->showPlaylist();
+        show();
+        activateWindow();
+    }
+    SetTop();
+    PlayStats();
+    state_.PlayerState = 0;
+    show();
+    closeSplash();
+    // Said once the window is up and the splash is gone.
+    if (!playlistRestored)
+        reportFullPlaylist(*this);
+    loadedTop_ = pixelsToTwips(frameGeometry().top());
+    loadedLeft_ = pixelsToTwips(frameGeometry().left());
+    Timer1->start();
+}
+
+bool MainWindow::readSettingsFile(QByteArray contents) {
+    const SettingsFileRead read = parseSettingsFile(contents);
+    contents.clear(); // the bytes are not wanted while the playlist is built
+    const SettingsFileSteps steps = applySettingsFile(read, state_.settings);
+    // The Setup dialog's location box and option boxes are live copies of
+    // the variables; `EXENAME` takes what the box holds.
+    if (steps.playerLocation) {
+        form4_->setPlayerLocation(*steps.playerLocation);
+        state_.settings.EXENAME = form4_->playerLocation();
+    }
+    // Every box, read or not: a damaged line leaves its variable at the start
+    // value, and the box must show that, since shut-down writes the boxes.
+    form4_->setBoxesFromVariables();
+    QPoint position = pos();
+    if (steps.windowTop)
+        position.setY(twipsToPixels(*steps.windowTop));
+    if (steps.windowLeft)
+        position.setX(twipsToPixels(*steps.windowLeft));
+    move(position);
+    form3_->setBoxesFromVariables();
+    // A last folder that is gone leaves the selector where it is.
+    if (steps.lastFolder)
+        listLastFolder(*steps.lastFolder);
+    // Each saved song is read once, by the check that restores it; its row
+    // is built from that read.
+    return restoreAndRebuild(state_, *this, displaySwitches(), read.playlistPaths);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    unload();
+    event->accept();
+    Q_EMIT unloaded();
+}
+
+void MainWindow::unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    Timer1->stop();
+    if (!isMinimized()) {
+        state_.settings.GoodTop = pixelsToTwips(frameGeometry().top());
+        state_.settings.GoodLeft = pixelsToTwips(frameGeometry().left());
+    }
+
+    SetupDialog& setup = setupDialog();
+    // Boxes of an open Setup dialog were not confirmed: shut-down stores
+    // what its "Cancel" would leave, the variables.
+    if (setup.isVisible())
+        setup.setBoxesFromVariables();
+    ShutdownWindows windows;
+    for (size_t i = 0; i < OptionKeys.size(); ++i)
+        windows.setupBoxes[i] = checkValue(setup.check(OptionKeys[i].box));
+    windows.windowTop = pixelsToTwips(frameGeometry().top());
+    windows.windowLeft = pixelsToTwips(frameGeometry().left());
+    windows.selectorFolder = Dir1->path();
+    if (const QString file = settingsFileForWriting(); !file.isEmpty())
+        storeSettingsFile(file, settingsFileValues(state_, windows), *this);
+
+    playerCommands_->shutDown();
+}
+
+void MainWindow::saveForSessionEnd() {
+    if (unloaded_)
+        return;
+    ShutdownWindows windows;
+    windows.setupBoxes = setupBoxesFromVariables(state_.settings);
+    windows.windowTop = loadedTop_;
+    windows.windowLeft = loadedLeft_;
+    // The tree's remembered path, a plain value: no window-system call.
+    windows.selectorFolder = Dir1->path();
+    if (const QString file = settingsFileForWriting(); !file.isEmpty())
+        writeSettingsFile(file, settingsFileValues(state_, windows));
+}
+
+QString MainWindow::settingsFileForWriting() {
+    // A window closed before it loaded has not looked for the file yet.
+    if (settingsLocation_.filePath.isEmpty())
+        settingsLocation_ = settingsLocation(configEnvironment());
+    // Nowhere to keep them (start-up, when it ran, said so).
+    if (settingsLocation_.filePath.isEmpty())
+        return {};
+    // A failure to make the folder shows as the write's failure.
+    makeSettingsFolder(settingsLocation_);
+    return settingsLocation_.filePath;
+}
+
+void MainWindow::recordWindowPosition() {
+    if (isMinimized() || !isVisible())
+        return;
+    state_.settings.GoodTop = pixelsToTwips(frameGeometry().top());
+    state_.settings.GoodLeft = pixelsToTwips(frameGeometry().left());
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Minimised by its minimise box or by Escape. Hidden once the state
+    // change is through: showMinimized() shows the window after it. Brought
+    // back by the desktop (its taskbar entry) while minimised in view, it
+    // no longer stands behind its tray icon.
+    if (isMinimized())
+        QMetaObject::invokeMethod(
+            this, [this] { playerCommands_->mainWindowMinimised(); }, Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { playerCommands_->mainWindowUnminimised(); }, Qt::QueuedConnection);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            showMinimized();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::RefreshList2() {
+    tm2::RefreshList2(state_, *this, displaySwitches());
+    lists_->showPlaylist();
+}
+
+void MainWindow::RefreshCount() {
+    tm2::RefreshCount(state_.playlist);
+    lists_->showPlaylist();
+}
+
+void MainWindow::PlayStats() {
+    tm2::PlayStats(state_, *this);
+}
+
+void MainWindow::BasicStats() {
+    tm2::BasicStats(state_, *this);
+}
+
+void MainWindow::ShowPlayerIcon() {
+    playerCommands_->ShowPlayerIcon();
+}
+
+void MainWindow::TrayIconCallback(int message) {
+    playerCommands_->TrayIconCallback(message);
+}
+
+void MainWindow::TrayIcon2Callback(int message) {
+    playerCommands_->TrayIcon2Callback(message);
+}
+
+void MainWindow::FlatButtons() {
+    buttons_.hideAll();
+}
+
+void MainWindow::SetTop() {
+    SetWindowTopmost(this, isOn(state_.settings.AlwaysOnTop) ? -1 : 0);
+}
+
+DisplaySwitches MainWindow::displaySwitches() const {
+    return form3_->switches();
+}
+
+SetupDialog& MainWindow::setupDialog() {
+    if (!form4_) {
+        form4_ = new SetupDialog(state_.settings, *this, SetupDialog::LoadFrom::Variables, this);
+        connect(form4_, &QDialog::finished, this, &MainWindow::setupDialogUnloaded);
+    }
+    return *form4_;
+}
+
+void MainWindow::setupDialogUnloaded() {
+    form4_->deleteLater();
+    form4_ = nullptr;
+    setEnabled(true);
+    show();
+    SetTop();
+}
+
+void MainWindow::openOptions() {
+    SetWindowTopmost(this, 0);
+    form3_->exec();
+    form3_->setBoxesFromVariables();
+}
+
+void MainWindow::openSetup() {
+    SetWindowTopmost(this, 0);
+    SetupDialog& setup = setupDialog();
+    setup.setPlayerLocation(state_.settings.EXENAME);
+    setup.exec();
+}
+
+void MainWindow::openAbout() {
+    SetWindowTopmost(this, 0);
+    AboutBox about([this] { SetTop(); }, this);
+    about.exec();
+}
+
+void MainWindow::setStatus(const QString& text) {
+    Label9->setText(text);
+    Label9->repaint();
+    progressPaint_.restart();
+}
+
+void MainWindow::showProgress(const QString& text) {
+    // Painting every progress text would cost more than the work it reports.
+    if (progressPaint_.isValid() && progressPaint_.elapsed() < 50)
+        return;
+    setStatus(text);
+}
+
+void MainWindow::setPlaylistStatus(const QString& text) {
+    Label4->setText(text);
+}
+
+void MainWindow::showMessage(const QString& text, const QString& title) {
+    if (messageSink_)
+        messageSink_(text, title);
+    else
+        showExclamation(messageParent(), text, title);
+}
+
+bool MainWindow::askYesNo(const QString& text, const QString& title) {
+    return tm2::askYesNo(messageParent(), text, title);
+}
+
+QWidget* MainWindow::messageParent() {
+    // Over the dialog that is up, so that the box is not stacked behind it.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return this;
+}
+
+} // namespace tm2

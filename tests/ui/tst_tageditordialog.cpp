@@ -1,0 +1,689 @@
+#include "DialogDriving.h"
+
+#include "commands/TagEditorOpening.h"
+#include "core/fs/PathCodec.h"
+#include "core/fs/PathFileSystem.h"
+#include "mp3/Genres.h"
+#include "support/Fixtures.h"
+#include "ui/dialogs/TagEditorDialog.h"
+#include "ui/look/Twips.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/widgets/FolderTree.h"
+#include "ui/widgets/SongListView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimer>
+
+#include <unistd.h>
+
+using namespace tm2;
+using namespace tm2::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the tag editor showed when it came up.
+struct EditorView {
+    QString path, title, artist, album, year, comment, genre;
+    int genreIndex = -2;
+};
+
+EditorView viewOf(QWidget* editor) {
+    const auto text = [editor](const char* name) {
+        return control<QLineEdit>(editor, name)->text();
+    };
+    auto* genre = control<QComboBox>(editor, "Combo1");
+    return {text("Text5"), text("Text1"), text("Text2"),        text("Text3"),
+            text("Text4"), text("Text6"), genre->currentText(), genre->currentIndex()};
+}
+
+// Presses a flat button of the main window; when a modal dialog comes up,
+// hands it to `act`, which has to close it. Gives the dialog's name, empty
+// when none came up.
+QString pressAndHandle(MainWindow& window, const char* label, const char* button,
+                       const std::function<void(QWidget*)>& act) {
+    QString opened;
+    const QPointer<QTimer> poll = whenModal([&](QWidget* modal) {
+        opened = modal->objectName();
+        // Windows here have no stacking order: the pointer finds the
+        // dialog's controls only where no other window lies, and only on
+        // the screen. The screen's far corner is clear of the main window.
+        const QRect screen = modal->screen()->availableGeometry();
+        modal->move(screen.right() - modal->frameGeometry().width(),
+                    screen.bottom() - modal->frameGeometry().height());
+        if (QTest::qWaitForWindowExposed(modal))
+            act(modal);
+        if (modal->isVisible()) // a failed step must not leave the test waiting
+            modal->close();
+    });
+    const bool pressed = pressFlatButton(&window, label, button);
+    delete poll; // still waiting when no dialog came up
+    if (!pressed)
+        return u"<no button>"_s;
+    return opened;
+}
+
+// The tag editor on its own, with counting stand-ins for the main window.
+struct Harness {
+    RecordingHost host;
+    int refreshes = 0;
+    int unloads = 0;
+    TagEditorDialog dialog{host, [this] { ++refreshes; }, [this] { ++unloads; }, nullptr};
+
+    void open() {
+        parkPointer();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    }
+};
+
+const TagFields AlphaTag{.title = "Alpha",
+                         .artist = "Ann",
+                         .album = "One",
+                         .year = "1999",
+                         .comment = "first",
+                         .genre = 25};
+const QString LongName = u"A name of more than thirty characters, surely"_s;
+
+} // namespace
+
+class TagEditorDialogTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    QStringList messages_;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // A main window whose file selector lists the test folder and whose
+    // playlist holds `songs`, rebuilt.
+    std::unique_ptr<MainWindow> windowWith(const QStringList& songs = {}) {
+        auto window = std::make_unique<MainWindow>();
+        window->setMessageSink([this](const QString& text, const QString& title) {
+            messages_.append(title + QLatin1Char('|') + text);
+        });
+        control<FolderTree>(window.get(), "Dir1")->setPath(dir_.path());
+        window->Dir1_Change();
+        listFolder(*window);
+        if (QTest::currentTestFailed())
+            qFatal("folder not listed");
+        for (const QString& song : songs)
+            window->state().playlist.append(PlaylistRow{.path = path(song)});
+        window->RefreshList2();
+        window->move(0, 0);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("main window not shown");
+        return window;
+    }
+
+    // The folder list shows the test folder's songs and playlist.
+    static void listFolder(MainWindow& window) {
+        QCOMPARE(control<SongListView>(&window, "List2")->lines(),
+                 (QStringList{LongName, u"\"Alpha\" by Ann"_s, u"beta"_s, u"\"Loud\" by X"_s,
+                              u"mix - [Playlist]"_s}));
+    }
+
+    static QString folderLine(MainWindow& window, int row) {
+        return control<SongListView>(&window, "List2")->lines().value(row);
+    }
+
+    static void pickRow(MainWindow& window, const char* list, int row) {
+        auto* view = control<SongListView>(&window, list);
+        ListSelection selection;
+        selection.reset(view->rowCount());
+        selection.currentIndex = row;
+        view->setListSelection(selection);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QDir::setCurrent(dir_.path());
+    }
+
+    void cleanupTestCase() { removeFolderTree(dir_.path()); }
+
+    void init() {
+        messages_.clear();
+        writeFile(path(u"Alpha.mp3"_s), songBytes(5000, 144, 0xFB, AlphaTag));
+        writeFile(path(u"beta.mp3"_s), songBytes(3000));
+        writeFile(
+            path(u"Loud.mp3"_s),
+            songBytes(3000, 144, 0xFB, TagFields{.title = "Loud", .artist = "X", .genre = 255}));
+        writeFile(path(LongName + u".mp3"_s), songBytes(3000));
+        writeFile(path(u"mix.m3u"_s), "Alpha.mp3\r\n");
+    }
+
+    void windowFacts() {
+        Harness h;
+        TagEditorDialog& d = h.dialog;
+        QCOMPARE(d.windowTitle(), u"Edit Tag Information"_s);
+        QCOMPARE(d.size(), twipsSize(4335, 2490));
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        QVERIFY(d.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!d.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!d.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(control<QGroupBox>(&d, "Frame3")->title(), u"File info"_s);
+        QVERIFY(control<QLineEdit>(&d, "Text5")->isReadOnly());
+
+        auto* genres = control<QComboBox>(&d, "Combo1");
+        QVERIFY(!genres->isEditable());
+        QStringList entries;
+        for (int i = 0; i < genres->count(); ++i)
+            entries.append(genres->itemText(i));
+        QCOMPARE(entries, GenreChoices());
+        QCOMPARE(genres->currentText(), u"Blues"_s);
+
+        for (const char* name : {"Command1", "Command2", "Command3"})
+            QVERIFY2(control(&d, name)->isHidden(), name);
+        QCOMPARE(control<QLabel>(&d, "Label9")->text(), u"Wipe Tag"_s);
+        QCOMPARE(control<QLabel>(&d, "Label7")->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        QCOMPARE(control<QLabel>(&d, "Label2")->alignment() & Qt::AlignRight, Qt::AlignRight);
+    }
+
+    void controlsStandAtTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("Frame3") << u"Frame3"_s << QRect(0, 0, 4335, 2055);
+        QTest::newRow("Label1") << u"Label1"_s << QRect(240, 240, 495, 255);
+        QTest::newRow("Label4") << u"Label4"_s << QRect(240, 1320, 495, 255);
+        QTest::newRow("Text1") << u"Text1"_s << QRect(840, 240, 3375, 285);
+        QTest::newRow("Text3") << u"Text3"_s << QRect(840, 960, 3375, 285);
+        QTest::newRow("Text4") << u"Text4"_s << QRect(840, 1320, 615, 285);
+        QTest::newRow("Label5") << u"Label5"_s << QRect(1560, 1320, 615, 255);
+        QTest::newRow("Combo1") << u"Combo1"_s << QRect(2280, 1320, 1935, 315);
+        QTest::newRow("Label6") << u"Label6"_s << QRect(120, 1680, 735, 255);
+        QTest::newRow("Text6") << u"Text6"_s << QRect(840, 1680, 3375, 285);
+        QTest::newRow("Text5") << u"Text5"_s << QRect(1800, 0, 1815, 285);
+        QTest::newRow("Command3") << u"Command3"_s << QRect(0, 2160, 1215, 255);
+        QTest::newRow("Label7") << u"Label7"_s << QRect(1560, 2160, 1215, 255);
+        QTest::newRow("Command2") << u"Command2"_s << QRect(3120, 2160, 1215, 255);
+    }
+    void controlsStandAtTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        Harness h;
+        QWidget* widget = control(&h.dialog, qPrintable(name));
+        QCOMPARE(widget->geometry(),
+                 twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+
+    // Each place the pointer moves over shows and hides exactly these.
+    void hoverRules_data() {
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("Okay") << u"Label7"_s << QStringList{u"Command1"_s}
+                              << QStringList{u"Label7"_s};
+        QTest::newRow("Cancel") << u"Label8"_s << QStringList{u"Command2"_s}
+                                << QStringList{u"Label8"_s};
+        QTest::newRow("Wipe Tag") << u"Label9"_s << QStringList{u"Command3"_s}
+                                  << QStringList{u"Command1"_s, u"Command2"_s};
+        QTest::newRow("frame") << u"Frame3"_s << QStringList{u"Label7"_s, u"Label8"_s, u"Label9"_s}
+                               << QStringList{u"Command1"_s, u"Command2"_s};
+        QTest::newRow("dialog") << u"Form2"_s << QStringList{u"Label7"_s, u"Label8"_s}
+                                << QStringList{u"Command1"_s, u"Command2"_s, u"Command3"_s};
+    }
+    void hoverRules() {
+        QFETCH(QString, over);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, hidden);
+        Harness h;
+        h.open();
+        TagEditorDialog& d = h.dialog;
+        const QStringList parts = {u"Command1"_s, u"Command2"_s, u"Command3"_s,
+                                   u"Label7"_s,   u"Label8"_s,   u"Label9"_s};
+        // Start from the opposite of what the move should leave, so that
+        // every named part has to change and every other part must not.
+        for (const QString& part : parts)
+            control(&d, qPrintable(part))
+                ->setVisible(hidden.contains(part) || !shown.contains(part));
+        // Labels in their middle; the frame and the dialog where none of
+        // their controls lies: left of the album caption, and between the
+        // "Wipe Tag" and "Okay" places.
+        QWidget* target = over == d.objectName() ? &d : control(&d, qPrintable(over));
+        QPoint at = target->rect().center();
+        if (over == u"Frame3"_s)
+            at = QPoint(twipsToPixels(100), twipsToPixels(1100));
+        else if (target == &d)
+            at = QPoint(twipsToPixels(1400), twipsToPixels(2300));
+        QVERIFY(hoverOver(target, at));
+        for (const QString& part : parts) {
+            const bool before = hidden.contains(part) || !shown.contains(part);
+            const bool expected = shown.contains(part)    ? true
+                                  : hidden.contains(part) ? false
+                                                          : before;
+            QVERIFY2(control(&d, qPrintable(part))->isVisible() == expected, qPrintable(part));
+        }
+    }
+
+    void typingStopsAtTheLimit_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("title") << u"Text1"_s << 30;
+        QTest::newRow("artist") << u"Text2"_s << 30;
+        QTest::newRow("album") << u"Text3"_s << 30;
+        QTest::newRow("year") << u"Text4"_s << 4;
+        QTest::newRow("comment") << u"Text6"_s << 30;
+    }
+    void typingStopsAtTheLimit() {
+        QFETCH(QString, box);
+        QFETCH(int, limit);
+        Harness h;
+        h.open();
+        auto* edit = control<QLineEdit>(&h.dialog, qPrintable(box));
+        edit->setFocus();
+        QTest::keyClicks(edit, QString(limit + 3, u'x'));
+        QCOMPARE(edit->text(), QString(limit, u'x'));
+
+        // A full box refuses a typed character even over a selection...
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Y);
+        QCOMPARE(edit->text(), QString(limit, u'x'));
+        // ...but never Backspace, and then takes one character again.
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QString(limit - 1, u'x'));
+        QTest::keyClicks(edit, u"yz"_s);
+        QCOMPARE(edit->text(), QString(limit - 1, u'x') + u'y');
+    }
+
+    // A change that leaves a box too long keeps its first characters.
+    void pastingIsCut_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("six into an empty year")
+            << u"Text4"_s << QString() << 0 << u"198765"_s << u"1987"_s;
+        QTest::newRow("into the middle of a year")
+            << u"Text4"_s << u"19"_s << 1 << u"ABCD"_s << u"1ABC"_s;
+        QTest::newRow("onto a title of 28")
+            << u"Text1"_s << QString(28, u't') << 28 << u"12345"_s << QString(28, u't') + u"12"_s;
+        QTest::newRow("decomposed accents are composed, then counted")
+            << u"Text4"_s << QString() << 0 << u"e\u0301e\u0301e\u0301e\u0301e"_s
+            << u"\u00e9\u00e9\u00e9\u00e9"_s;
+        QTest::newRow("Windows-1252 characters are taken")
+            << u"Text1"_s << u"ab"_s << 1 << u"\u201cHi\u201d \u2013 5\u20ac"_s
+            << u"a\u201cHi\u201d \u2013 5\u20acb"_s;
+        QTest::newRow("one character without a byte refuses the whole paste")
+            << u"Text2"_s << u"Ann"_s << 3 << u" Dvo\u0159\u00e1k"_s << u"Ann"_s;
+        QTest::newRow("a character beyond 16 bits refuses the whole paste")
+            << u"Text4"_s << u"19"_s << 2 << u"\U0001F3B5ab"_s << u"19"_s;
+    }
+    void pastingIsCut() {
+        QFETCH(QString, box);
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        Harness h;
+        h.open();
+        auto* edit = control<QLineEdit>(&h.dialog, qPrintable(box));
+        edit->setText(before);
+        edit->setCursorPosition(cursor);
+        QApplication::clipboard()->setText(pasted);
+        if (QApplication::clipboard()->text() != pasted)
+            QSKIP("no clipboard on this platform");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), after);
+    }
+
+    // A typed character the tag code page has no byte for is refused like
+    // one past the limit; one it has a byte for is taken.
+    void typingOnlyCodePageCharacters_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("c with caron") << u"\u010d"_s << u"ab"_s;
+        QTest::newRow("Greek omega") << u"\u03a9"_s << u"ab"_s;
+        QTest::newRow("euro sign") << u"\u20ac"_s << u"ab\u20ac"_s;
+        QTest::newRow("e acute") << u"\u00e9"_s << u"ab\u00e9"_s;
+        QTest::newRow("a combining acute that composes") << u"\u0301"_s << u"a\u00e1"_s;
+    }
+    void typingOnlyCodePageCharacters() {
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        Harness h;
+        h.open();
+        auto* edit = control<QLineEdit>(&h.dialog, "Text1");
+        edit->setFocus();
+        QTest::keyClicks(edit, typed.front().isMark() ? u"aa"_s : u"ab"_s);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+        QCOMPARE(edit->text(), after);
+    }
+
+    // Texts put in by the opening steps lose what the code page cannot hold,
+    // so what the boxes show is what "Okay" writes.
+    void openingDropsCharactersWithoutAByte() {
+        Harness h;
+        TagEditorContents contents;
+        contents.path = path(u"x.mp3"_s);
+        contents.texts = {u"Dvo\u0159a\u0301k \u266b"_s, u"\u201cAnn\u201d"_s, u"One"_s, u"19__"_s,
+                          u"\U0001F3B5 x"_s};
+        h.dialog.fill(contents);
+        const EditorView shown = viewOf(&h.dialog);
+        QCOMPARE(
+            (QStringList{shown.title, shown.artist, shown.album, shown.year, shown.comment}),
+            (QStringList{u"Dvo\u00e1k "_s, u"\u201cAnn\u201d"_s, u"One"_s, u"19__"_s, u" x"_s}));
+    }
+
+    // The path box shows a long path's end, which names the song; the
+    // whole path is its tooltip and can be selected.
+    void thePathBoxShowsTheEndOfALongPath() {
+        Harness h;
+        const QString song =
+            dir_.filePath(u"a folder with a long name/another folder below it/caf"_s +
+                          QChar(0xDCE9) + u" <b>01</b>.mp3"_s);
+        TagEditorContents contents;
+        contents.path = song;
+        h.dialog.fill(contents);
+        h.open();
+        auto* box = control<QLineEdit>(&h.dialog, "Text5");
+        QVERIFY(box->fontMetrics().horizontalAdvance(song) > 2 * box->width());
+        const QRect inside = box->contentsRect();
+        const int lastShown = box->cursorPositionAt({inside.right() - 4, inside.center().y()});
+        const int firstShown = box->cursorPositionAt({inside.left() + 4, inside.center().y()});
+        QVERIFY2(lastShown >= song.size() - 2, qPrintable(QString::number(lastShown)));
+        QVERIFY2(firstShown > 0, qPrintable(QString::number(firstShown)));
+
+        QVERIFY(box->isEnabled());
+        QVERIFY(box->isReadOnly());
+        QVERIFY(Qt::mightBeRichText(box->toolTip()));
+        QCOMPARE(QTextDocumentFragment::fromHtml(box->toolTip()).toPlainText(), song);
+        box->selectAll();
+        QCOMPARE(box->selectedText(), song);
+        QCOMPARE(box->text(), song);
+    }
+
+    void folderOpeningRefusals_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no current row") << -1 << u"Um...|You might want to pick a file first."_s;
+        QTest::newRow("playlist file") << 4 << u"Uh...|Why are you trying to tag a playlist?"_s;
+    }
+    void folderOpeningRefusals() {
+        QFETCH(int, row);
+        QFETCH(QString, message);
+        auto window = windowWith();
+        pickRow(*window, "List2", row);
+        QCOMPARE(pressAndHandle(*window, "Label7", "Command16", [](QWidget*) {}), QString());
+        QCOMPARE(messages_, QStringList{message});
+    }
+
+    void playlistOpeningRefusals() {
+        auto window = windowWith({u"Alpha.mp3"_s});
+        pickRow(*window, "List1", -1);
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17", [](QWidget*) {}), QString());
+        // A row without a display line counts as none.
+        window->state().playlist.setLine(0, QString());
+        pickRow(*window, "List1", 0);
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17", [](QWidget*) {}), QString());
+        QCOMPARE(messages_, QStringList(2, u"Um...|You might want to pick a file first."_s));
+    }
+
+    void openingFillsTheBoxes_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("texts"); // title, artist, album, year, comment
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<int>("genreIndex");
+
+        const QStringList untagged = {u"beta"_s, u" "_s, u" "_s, u"19__"_s, u" "_s};
+        const QStringList alpha = {u"Alpha"_s, u"Ann"_s, u"One"_s, u"1999"_s, u"first"_s};
+        QTest::newRow("folder: untagged, no genre")
+            << u"List2"_s << u"beta.mp3"_s << untagged << QString() << -1;
+        QTest::newRow("folder: genre 25")
+            << u"List2"_s << u"Alpha.mp3"_s << alpha << u"Euro -Techno"_s << 25;
+        QTest::newRow("folder: genre 255 is Unknown")
+            << u"List2"_s << u"Loud.mp3"_s << QStringList{u"Loud"_s, u"X"_s, u" "_s, u" "_s, u" "_s}
+            << u"Unknown"_s << 43;
+        QTest::newRow("folder: long name cut to 30")
+            << u"List2"_s << LongName + u".mp3"_s
+            << QStringList{LongName.left(30), u" "_s, u" "_s, u"19__"_s, u" "_s} << QString() << -1;
+        QTest::newRow("playlist: untagged is Unknown")
+            << u"List1"_s << u"beta.mp3"_s << untagged << u"Unknown"_s << 43;
+        QTest::newRow("playlist: EuroTechno")
+            << u"List1"_s << u"Alpha.mp3"_s << alpha << u"Euro -Techno"_s << 25;
+    }
+    void openingFillsTheBoxes() {
+        QFETCH(QString, list);
+        QFETCH(QString, file);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, genre);
+        QFETCH(int, genreIndex);
+        const bool fromFolder = list == u"List2"_s;
+        auto window = windowWith({u"Loud.mp3"_s, file});
+        const int row = fromFolder ? int(window->state().selector.files.indexOf(file)) : 1;
+        pickRow(*window, qPrintable(list), row);
+        window->state().settings.AlwaysOnTop = 1;
+
+        EditorView shown;
+        bool topmostWhileOpen = true;
+        bool cancelled = false;
+        const QString opened =
+            pressAndHandle(*window, fromFolder ? "Label7" : "Label26",
+                           fromFolder ? "Command16" : "Command17", [&](QWidget* editor) {
+                               shown = viewOf(editor);
+                               topmostWhileOpen =
+                                   window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                               cancelled = pressFlatButton(editor, "Label8", "Command2");
+                           });
+        QCOMPARE(opened, u"Form2"_s);
+        QVERIFY(cancelled);
+        QCOMPARE(shown.path, path(file));
+        QCOMPARE((QStringList{shown.title, shown.artist, shown.album, shown.year, shown.comment}),
+                 texts);
+        QCOMPARE(shown.genre, genre);
+        QCOMPARE(shown.genreIndex, genreIndex);
+        QVERIFY(messages_.isEmpty());
+        // Out of the topmost band while open, back in after the dialog.
+        QVERIFY(!topmostWhileOpen);
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window->isEnabled());
+    }
+
+    // "Okay" writes what the boxes hold, then both lists are built anew.
+    void okayWritesAndRefreshes_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QByteArray>("block");
+        QTest::newRow("folder: no genre chosen writes Blues") << u"List2"_s
+                                                              << tagBlock(TagFields{.title = "beta",
+                                                                                    .artist = " ",
+                                                                                    .album = " ",
+                                                                                    .year = "19__",
+                                                                                    .comment = " ",
+                                                                                    .genre = 0});
+        QTest::newRow("playlist: Unknown writes 43") << u"List1"_s
+                                                     << tagBlock(TagFields{.title = "beta",
+                                                                           .artist = " ",
+                                                                           .album = " ",
+                                                                           .year = "19__",
+                                                                           .comment = " ",
+                                                                           .genre = 43});
+    }
+    void okayWritesAndRefreshes() {
+        QFETCH(QString, list);
+        QFETCH(QByteArray, block);
+        const bool fromFolder = list == u"List2"_s;
+        auto window = windowWith({u"beta.mp3"_s});
+        pickRow(*window, qPrintable(list), fromFolder ? 2 : 0);
+        const QByteArray before = readFile(path(u"beta.mp3"_s));
+        QCOMPARE(window->state().playlist.at(0).genre, u"Unknown"_s);
+
+        bool okayed = false;
+        QCOMPARE(pressAndHandle(*window, fromFolder ? "Label7" : "Label26",
+                                fromFolder ? "Command16" : "Command17",
+                                [&](QWidget* editor) {
+                                    okayed = pressFlatButton(editor, "Label7", "Command1");
+                                }),
+                 u"Form2"_s);
+        QVERIFY(okayed);
+        const QByteArray after = readFile(path(u"beta.mp3"_s));
+        QCOMPARE(after.first(before.size()), before);
+        QCOMPARE(after.sliced(before.size()), block);
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(folderLine(*window, 2), u"\"beta\" by  "_s);
+        QCOMPARE(window->state().folder.at(2).genreCode, fromFolder ? u"0"_s : u"43"_s);
+        const PlaylistRow& row = window->state().playlist.at(0);
+        QCOMPARE(row.genre, fromFolder ? u"Blues"_s : u"Unknown"_s);
+        QCOMPARE(row.year, u"19__"_s);
+        QVERIFY(row.line.startsWith(u" 1. beta -by-   -from-   [19__] "_s));
+        QVERIFY(!window->findChild<TagEditorDialog*>());
+    }
+
+    void changedTextsAreWritten() {
+        auto window = windowWith({u"Alpha.mp3"_s});
+        pickRow(*window, "List1", 0);
+        bool okayed = false;
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17",
+                                [&](QWidget* editor) {
+                                    auto* title = control<QLineEdit>(editor, "Text1");
+                                    title->selectAll();
+                                    QTest::keyClicks(title, u"Omega"_s);
+                                    control<QComboBox>(editor, "Combo1")->setCurrentIndex(29);
+                                    okayed = pressFlatButton(editor, "Label7", "Command1");
+                                }),
+                 u"Form2"_s);
+        QVERIFY(okayed);
+        const QByteArray bytes = readFile(path(u"Alpha.mp3"_s));
+        QCOMPARE(bytes.size(), 5000 + 128);
+        TagFields written = AlphaTag;
+        written.title = "Omega";
+        written.genre = 29;
+        QCOMPARE(bytes.right(128), tagBlock(written));
+        QCOMPARE(folderLine(*window, 1), u"\"Omega\" by Ann"_s);
+        QCOMPARE(window->state().playlist.at(0).title, u"Omega"_s);
+        QCOMPARE(window->state().playlist.at(0).genre, u"Jazz&Funk"_s);
+    }
+
+    // The path box shows the name as it can; the tag goes to the file of
+    // that name's bytes all the same.
+    void aNameThatIsNotUtf8IsWrittenByItsBytes() {
+        const QByteArray songPath = QFile::encodeName(dir_.path()) + "/latin/caf\xE9.mp3";
+        writeSong(dir_.path(), u"latin/caf"_s + QChar(0xDCE9) + u".mp3"_s, songBytes(3000));
+        auto window = std::make_unique<MainWindow>();
+        window->setMessageSink([this](const QString& text, const QString& title) {
+            messages_.append(title + QLatin1Char('|') + text);
+        });
+        window->state().playlist.append(PlaylistRow{.path = pathFromBytes(songPath)});
+        window->RefreshList2();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        pickRow(*window, "List1", 0);
+
+        bool okayed = false;
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17",
+                                [&](QWidget* editor) {
+                                    okayed = pressFlatButton(editor, "Label7", "Command1");
+                                }),
+                 u"Form2"_s);
+        QVERIFY(okayed);
+        QVERIFY(messages_.isEmpty());
+        const QByteArray after = readFile(pathFromBytes(songPath));
+        QCOMPARE(after.size(), 3000 + 128);
+        QVERIFY(after.sliced(3000).startsWith("TAG"));
+        // No other file was made for a name the bytes were lost from.
+        const std::optional<QList<FolderEntry>> entries =
+            readFolderEntries(dir_.filePath(u"latin"_s));
+        QVERIFY(entries);
+        QCOMPARE(entries->size(), 1);
+        QCOMPARE(pathToBytes(entries->first().name), QByteArray("caf\xE9.mp3"));
+    }
+
+    void wipeTagWipesAndRefreshes() {
+        auto window = windowWith({u"Alpha.mp3"_s});
+        pickRow(*window, "List1", 0);
+        const QByteArray before = readFile(path(u"Alpha.mp3"_s));
+        bool wiped = false;
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17",
+                                [&](QWidget* editor) {
+                                    wiped = pressFlatButton(editor, "Label9", "Command3");
+                                }),
+                 u"Form2"_s);
+        QVERIFY(wiped);
+        QCOMPARE(readFile(path(u"Alpha.mp3"_s)),
+                 before.first(5000) + QByteArray(125, ' ') + before.right(3));
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(folderLine(*window, 1), u"Alpha"_s);
+        QCOMPARE(window->state().playlist.at(0).title, u"Alpha"_s); // now the file's name
+        QCOMPARE(window->state().playlist.at(0).genre, u"Unknown"_s);
+        QVERIFY(!window->findChild<TagEditorDialog*>());
+    }
+
+    // A failed write is reported, and the lists are refreshed all the same.
+    void failedWriteStillRefreshes() {
+        auto window = windowWith({u"Alpha.mp3"_s});
+        pickRow(*window, "List1", 0);
+        bool okayed = false;
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17",
+                                [&](QWidget* editor) {
+                                    QFile::remove(path(u"Alpha.mp3"_s));
+                                    okayed = pressFlatButton(editor, "Label7", "Command1");
+                                }),
+                 u"Form2"_s);
+        QVERIFY(okayed);
+        QCOMPARE(messages_, QStringList{u"Yikes|Tagging could not be completed successfully."_s});
+        QVERIFY(!QFile::exists(path(u"Alpha.mp3"_s)));
+        QCOMPARE(control<SongListView>(window.get(), "List2")->rowCount(), 4);
+        QCOMPARE(window->state().playlist.at(0).genre, u"Unknown"_s);
+    }
+
+    void leavingWithoutWriting_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << u"cancel"_s;
+        QTest::newRow("close box") << u"close"_s;
+    }
+    void leavingWithoutWriting() {
+        QFETCH(QString, how);
+        auto window = windowWith({u"Alpha.mp3"_s});
+        window->state().settings.AlwaysOnTop = 1;
+        pickRow(*window, "List1", 0);
+        const QByteArray before = readFile(path(u"Alpha.mp3"_s));
+        const QString line = window->state().playlist.at(0).line;
+        window->state().playlist.setLine(0, line + u" (stale)"_s);
+        bool left = false;
+        QCOMPARE(pressAndHandle(*window, "Label26", "Command17",
+                                [&](QWidget* editor) {
+                                    control<QLineEdit>(editor, "Text1")->setText(u"Changed"_s);
+                                    left = how == u"cancel"_s
+                                               ? pressFlatButton(editor, "Label8", "Command2")
+                                               : editor->close();
+                                }),
+                 u"Form2"_s);
+        QVERIFY(left);
+        QCOMPARE(readFile(path(u"Alpha.mp3"_s)), before);
+        QCOMPARE(window->state().playlist.at(0).line, line + u" (stale)"_s); // no rebuild
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window->isEnabled());
+    }
+
+    void unloadingRunsSetTopOnce() {
+        Harness h;
+        h.open();
+        h.dialog.close();
+        QCOMPARE(h.unloads, 1);
+        QCOMPARE(h.refreshes, 0);
+    }
+};
+
+QTEST_MAIN(TagEditorDialogTest)
+#include "tst_tageditordialog.moc"
