@@ -1,8 +1,10 @@
+#include "app/SessionEnd.h"
 #include "core/fs/PathCodec.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/TerminationRequests.h"
+#include "platform/Volumes.h"
 #include "platform/X11PlayerWindows.h"
 #include "ui/dialogs/SplashWindow.h"
 #include "ui/look/AppIcon.h"
@@ -10,7 +12,6 @@
 #include "ui/look/TrayPictures.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/ProgramInstance.h"
-#include "ui/mainwindow/SessionEnd.h"
 #include "ui/widgets/SystemTrayIcon.h"
 
 #include <QApplication>
@@ -125,8 +126,10 @@ int main(int argc, char** argv) {
     tm2::ProcessLauncher launcher;
     tm2::SystemTrayIcon mainIcon(tm2::applicationIcon());
     tm2::SystemTrayIcon playerIcon(tm2::playerTrayPicture());
+    const tm2::MountedDrives drives;
     tm2::MainWindow mainWindow;
     mainWindow.setTrash(&trash);
+    mainWindow.setDrives(drives);
     mainWindow.setPlayerSeams({&playerWindows, &launcher, &mainIcon, &playerIcon});
     tm2::TerminationRequests termination;
     QObject::connect(&termination, &tm2::TerminationRequests::requested, &mainWindow,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selector/Drives.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -30,5 +32,12 @@ QStringList driveRoots();
 // The root folder of the volume that holds `path`; empty when the path
 // lies on no volume that can be asked.
 QString driveRootOf(const QString& path);
+
+// The drives of this machine as the windows' drive boxes take them.
+class MountedDrives final : public Drives {
+public:
+    QStringList roots() const override { return driveRoots(); }
+    QString rootOf(const QString& path) const override { return driveRootOf(path); }
+};
 
 } // namespace tm2

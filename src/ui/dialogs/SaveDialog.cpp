@@ -152,4 +152,8 @@ void SaveDialog::done(int result) {
     setTop_();
 }
 
+void SaveDialog::setDrives(const Drives& drives) {
+    selector_->setDrives(drives);
+}
+
 } // namespace tm2

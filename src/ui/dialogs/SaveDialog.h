@@ -15,6 +15,7 @@ class QLineEdit;
 namespace tm2 {
 
 class FileList;
+class Drives;
 class FileSelectorPanel;
 class Host;
 
@@ -33,6 +34,9 @@ class SaveDialog : public QDialog {
 public:
     SaveDialog(const AppState& state, Host& host, const QString& folder,
                std::function<void()> dir1Change, std::function<void()> setTop, QWidget* parent);
+
+    // Lists `drives` in the drive box; they must outlive the dialog.
+    void setDrives(const Drives& drives);
 
     // Where the listing's date and time come from (the system clock unless set).
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }

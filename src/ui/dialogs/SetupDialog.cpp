@@ -162,4 +162,8 @@ void SetupDialog::okay() {
     done(QDialog::Accepted);
 }
 
+void SetupDialog::setDrives(const Drives& drives) {
+    locator_->setDrives(drives);
+}
+
 } // namespace tm2

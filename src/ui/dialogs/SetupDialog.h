@@ -15,6 +15,7 @@ namespace tm2 {
 struct Settings;
 class Host;
 class FileList;
+class Drives;
 class FileSelectorPanel;
 class FolderTree;
 
@@ -38,6 +39,9 @@ public:
 
     // Its messages go to `host`.
     SetupDialog(Settings& settings, Host& host, const LoadFrom from, QWidget* parent);
+
+    // Lists `drives` in the drive box; they must outlive the dialog.
+    void setDrives(const Drives& drives);
 
     // Option box n, 1 to 7 (`Check1` .. `Check7`).
     QCheckBox* check(int n) const;

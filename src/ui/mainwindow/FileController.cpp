@@ -20,6 +20,7 @@ void FileController::save() {
     SaveDialog dialog(
         state_, host_, window_.selectorFolder(), [this] { window_.Dir1_Change(); },
         [this] { window_.SetTop(); }, window_.widget());
+    dialog.setDrives(window_.drives());
     dialog.exec();
 }
 

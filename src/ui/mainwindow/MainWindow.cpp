@@ -314,14 +314,20 @@ void MainWindow::setPlayerSeams(const PlayerSeams& seams) {
     playerCommands_->setSeams(seams);
 }
 
+void MainWindow::setDrives(const Drives& drives) {
+    drives_ = &drives;
+    Drive1->setDrives(drives);
+    if (form4_)
+        form4_->setDrives(drives);
+}
+
 void MainWindow::load(const std::function<void()>& closeSplash) {
     playerCommands_->connectTrayForms(windowTitle());
     PlayStats();
     state_.RecMode = 0;
     state_.playlistList.currentIndex = -1;
     state_.folderList.currentIndex = -1;
-    form4_ = new SetupDialog(state_.settings, *this, SetupDialog::LoadFrom::NoValuesYet, this);
-    connect(form4_, &QDialog::finished, this, &MainWindow::setupDialogUnloaded);
+    createSetupDialog(SetupDialog::LoadFrom::NoValuesYet);
 
     move(0, 0);
     state_.settings = Settings{};
@@ -524,11 +530,15 @@ DisplaySwitches MainWindow::displaySwitches() const {
 }
 
 SetupDialog& MainWindow::setupDialog() {
-    if (!form4_) {
-        form4_ = new SetupDialog(state_.settings, *this, SetupDialog::LoadFrom::Variables, this);
-        connect(form4_, &QDialog::finished, this, &MainWindow::setupDialogUnloaded);
-    }
+    if (!form4_)
+        createSetupDialog(SetupDialog::LoadFrom::Variables);
     return *form4_;
+}
+
+void MainWindow::createSetupDialog(SetupDialog::LoadFrom from) {
+    form4_ = new SetupDialog(state_.settings, *this, from, this);
+    form4_->setDrives(*drives_);
+    connect(form4_, &QDialog::finished, this, &MainWindow::setupDialogUnloaded);
 }
 
 void MainWindow::setupDialogUnloaded() {

@@ -4,6 +4,8 @@
 #include "core/Host.h"
 #include "core/settings/SettingsLocation.h"
 #include "playlist/DisplayLine.h"
+#include "selector/Drives.h"
+#include "ui/dialogs/SetupDialog.h"
 #include "ui/mainwindow/MainWindowControls.h"
 #include "ui/mainwindow/MainWindowView.h"
 #include "ui/mainwindow/PlayerController.h"
@@ -25,7 +27,6 @@ class FolderTree;
 class FileList;
 class FileController;
 class DisplayOptionsDialog;
-class SetupDialog;
 class HoverRules;
 class PlaylistController;
 class PlayerController;
@@ -61,6 +62,10 @@ public:
     // the window owns none of them, and they must outlive it. Without them
     // no player window is followed, no player starts and there is no tray.
     void setPlayerSeams(const PlayerSeams& seams);
+    // The machine's drives, for the drive boxes of the window and its
+    // dialogs; they must outlive it. Without them the root folder is the
+    // one drive.
+    void setDrives(const Drives& drives);
 
     // Public procedures.
     void RefreshList2() override;
@@ -88,6 +93,7 @@ public:
 
     // The setup dialog, loaded anew from the variables when it is not loaded.
     SetupDialog& setupDialog();
+    void createSetupDialog(SetupDialog::LoadFrom from);
     DisplayOptionsDialog& displayOptionsDialog() { return *form3_; }
 
     // Host
@@ -143,6 +149,7 @@ private:
     QWidget* widget() override { return this; }
     QString selectorFolder() const override;
     QStringList driveRoots() const override;
+    const Drives& drives() const override { return *drives_; }
     void showSelector() override;
 
     void openOptions();
@@ -175,6 +182,7 @@ private:
     HoverRules* hover_ = nullptr;
     DisplayOptionsDialog* form3_ = nullptr;
     SetupDialog* form4_ = nullptr;
+    const Drives* drives_ = &rootFolderOnly();
     QElapsedTimer progressPaint_;
     bool unloaded_ = false;
     // Where start-up looked for the settings file; shut-down writes there.

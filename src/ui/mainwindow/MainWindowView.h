@@ -9,6 +9,8 @@ class QWidget;
 
 namespace tm2 {
 
+class Drives;
+
 // What the main window's controllers may ask of the window itself, beside
 // the state, the host, the two lists and the flat buttons they are given.
 class MainWindowView {
@@ -21,6 +23,7 @@ public:
     // The folder the file selector shows, and the drive roots it offers.
     virtual QString selectorFolder() const = 0;
     virtual QStringList driveRoots() const = 0;
+    virtual const Drives& drives() const = 0;
     // Shows the selector's folder, files and folder list as the state holds them.
     virtual void showSelector() = 0;
 

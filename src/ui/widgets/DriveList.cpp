@@ -1,6 +1,6 @@
 #include "ui/widgets/DriveList.h"
 
-#include "platform/Volumes.h"
+#include "selector/Drives.h"
 #include "ui/look/Look.h"
 
 #include <QSignalBlocker>
@@ -17,11 +17,16 @@ bool liesUnder(const QString& folder, const QString& root) {
 
 } // namespace
 
-DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
+DriveList::DriveList(QWidget* parent) : QComboBox(parent), drives_(&rootFolderOnly()) {
     giveListLook(this);
-    setRoots(driveRoots());
+    setRoots(drives_->roots());
     connect(this, &QComboBox::activated, this,
             [this](int index) { Q_EMIT driveChosen(itemText(index)); });
+}
+
+void DriveList::setDrives(const Drives& drives) {
+    drives_ = &drives;
+    setRoots(drives.roots());
 }
 
 void DriveList::setRoots(const QStringList& roots) {
@@ -38,7 +43,7 @@ QStringList DriveList::roots() const {
 }
 
 void DriveList::setDriveFor(const QString& folder) {
-    int index = findText(driveRootOf(folder));
+    int index = findText(drives_->rootOf(folder));
     if (index < 0) {
         qsizetype longest = -1;
         for (int i = 0; i < count(); ++i) {

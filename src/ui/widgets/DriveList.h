@@ -4,14 +4,21 @@
 
 namespace tm2 {
 
+class Drives;
+
 // A drop-down list of the machine's drives (mounted volumes); each entry's
-// text is the root folder of its volume.
+// text is the root folder of its volume. It lists the root folder alone
+// until it is handed the machine's drives.
 class DriveList : public QComboBox {
     Q_OBJECT
 public:
     explicit DriveList(QWidget* parent = nullptr);
 
-    // Replaces the listed drives (normally those of driveRoots()).
+    // Lists `drives` and asks them which drive holds a folder; they must
+    // outlive the list.
+    void setDrives(const Drives& drives);
+
+    // Replaces the listed drives.
     void setRoots(const QStringList& roots);
     QStringList roots() const;
 
@@ -25,6 +32,9 @@ public:
 Q_SIGNALS:
     // The user picked a drive.
     void driveChosen(const QString& root);
+
+private:
+    const Drives* drives_;
 };
 
 } // namespace tm2

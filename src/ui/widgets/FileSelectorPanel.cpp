@@ -48,6 +48,11 @@ void FileSelectorPanel::start(const QString& folder) {
     files_->setFolder(tree_->path());
 }
 
+void FileSelectorPanel::setDrives(const Drives& drives) {
+    drives_->setDrives(drives);
+    drives_->setDriveFor(tree_->path());
+}
+
 void FileSelectorPanel::chooseDrive(const QString& root) {
     if (tree_->setPath(root))
         return;

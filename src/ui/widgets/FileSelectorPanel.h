@@ -11,6 +11,7 @@
 namespace tm2 {
 
 class DriveList;
+class Drives;
 class FolderTree;
 
 // How one window's drive box, folder tree and file list are named, placed
@@ -50,6 +51,9 @@ public:
 
     // Opens `folder` in the tree, then shows its drive and its files.
     void start(const QString& folder);
+
+    // Lists `drives` in the drive box (see DriveList::setDrives).
+    void setDrives(const Drives& drives);
 
 Q_SIGNALS:
     // The drive the user picked could not be opened; the tree stays where

@@ -64,7 +64,7 @@ QPoint rowCentre(QListView* list, int row) {
 
 } // namespace
 
-class Form1SelectorTest : public QObject {
+class MainWindowSelectorTest : public QObject {
     Q_OBJECT
 
 private:
@@ -390,5 +390,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(Form1SelectorTest)
+QTEST_MAIN(MainWindowSelectorTest)
 #include "tst_mainwindowselector.moc"

@@ -1,4 +1,4 @@
-#include "ui/mainwindow/SessionEnd.h"
+#include "app/SessionEnd.h"
 
 #include "platform/SaveAtExit.h"
 #include "ui/mainwindow/MainWindow.h"
