@@ -56,7 +56,7 @@ QString unknownLongOption(const QCommandLineParser& parser, const QStringList& a
             break;
         if (!argument.startsWith(QStringLiteral("--")))
             continue;
-        const QString name = argument.mid(2).section(QLatin1Char('='), 0, 0);
+        QString name = argument.mid(2).section(QLatin1Char('='), 0, 0);
         if (unknown.contains(name))
             return name;
     }
