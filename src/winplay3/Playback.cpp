@@ -74,20 +74,14 @@ void Playback::shutdown() {
         thread_.join();
 }
 
-void Playback::run(const OutputChoice& choice) {
-    AudioOutput output(choice);
-    bool reportedMissing = false;
-    const auto reportDevice = [&] {
-        if (output.deviceFailed() && !reportedMissing) {
-            reportedMissing = true;
-            noSoundDevice_ = true;
-            Q_EMIT noSoundDevice();
-        }
-    };
-    reportDevice();
+struct Playback::Worker {
+    explicit Worker(const OutputChoice& choice) : output(choice) {}
 
+    AudioOutput output;
     Mp3Decoder decoder;
-    std::vector<unsigned char> buffer(std::max<std::size_t>(decoder.blockSize(), 4608));
+    std::vector<unsigned char> buffer =
+        std::vector<unsigned char>(std::max<std::size_t>(decoder.blockSize(), 4608));
+    bool reportedMissing = false;
     int token = 0;
     bool paused = false;
     double volume = -1;
@@ -95,100 +89,136 @@ void Playback::run(const OutputChoice& choice) {
     qint64 pacedSamples = 0;
     Clock::time_point lastProgress{};
 
-    const auto restartPace = [&] {
+    void restartPace() {
         paceStart = Clock::now();
         pacedSamples = 0;
-    };
+    }
+    double seconds(qint64 samples) const { return double(samples) / double(decoder.rate()); }
+};
 
+void Playback::run(const OutputChoice& choice) {
+    Worker worker(choice);
+    reportDevice(worker);
     for (;;) {
-        Requests taken;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] {
-                return requests_.anyPending() || requests_.paused != paused ||
-                       requests_.volume != volume || (decoder.isOpen() && !requests_.paused);
-            });
-            taken = requests_;
-            requests_.path.reset();
-            requests_.seekSeconds.reset();
-            requests_.stopDrain.reset();
-        }
+        const Requests taken = takeRequests(worker);
         if (taken.quit)
             break;
-
-        if (taken.stopDrain) {
-            decoder.close();
-            output.stop(*taken.stopDrain);
-            Q_EMIT outputClosed();
-        }
-        if (taken.volume != volume) {
-            volume = taken.volume;
-            decoder.setVolume(volume);
-        }
-        if (taken.path) {
-            token = taken.token;
-            if (!decoder.open(*taken.path)) {
-                Q_EMIT failed(token, decoder.errorText());
-                continue;
-            }
-            decoder.setVolume(volume);
-            output.start(decoder.rate(), decoder.channels());
-            reportDevice();
-            restartPace();
-            lastProgress = Clock::now();
-            Q_EMIT started(token, double(decoder.totalSamples()) / double(decoder.rate()));
-        }
-        if (taken.paused != paused) {
-            paused = taken.paused;
-            if (paused)
-                output.pause();
-            else
-                output.resume();
-            restartPace();
-        }
-        if (taken.seekSeconds && decoder.isOpen()) {
-            decoder.seek(qint64(*taken.seekSeconds * double(decoder.rate())));
-            restartPace();
-            Q_EMIT progressed(token, double(decoder.position()) / double(decoder.rate()));
-        }
-        if (!decoder.isOpen() || paused)
+        if (!applyRequests(worker, taken))
             continue;
-
-        std::size_t got = 0;
-        const Mp3Decoder::Read read = decoder.read(buffer.data(), buffer.size(), got);
-        if (read == Mp3Decoder::Read::Failed) {
-            const QString note = decoder.errorText();
-            decoder.close();
-            Q_EMIT failed(token, note);
-            continue;
-        }
-        if (read == Mp3Decoder::Read::Done) {
-            decoder.close();
-            Q_EMIT finished(token);
-            continue;
-        }
-        output.play(buffer.data(), got);
-        reportDevice();
-        if (output.isSilent()) {
-            // Nothing paces us: wait as long as the sound would take, waking
-            // early for any request.
-            const long frameBytes = 2L * decoder.channels();
-            pacedSamples += qint64(got) / frameBytes;
-            const auto target = paceTarget(paceStart, pacedSamples, decoder.rate());
-            std::unique_lock lock(mutex_);
-            wake_.wait_until(lock, target, [&] {
-                return requests_.anyPending() || requests_.paused != paused ||
-                       requests_.volume != volume;
-            });
-        }
-        if (Clock::now() - lastProgress >= progressInterval) {
-            lastProgress = Clock::now();
-            Q_EMIT progressed(token, double(decoder.position()) / double(decoder.rate()));
-        }
+        if (worker.decoder.isOpen() && !worker.paused)
+            playBlock(worker);
     }
-    decoder.close();
-    output.stop(false);
+    worker.decoder.close();
+    worker.output.stop(false);
     Q_EMIT outputClosed();
+}
+
+Playback::Requests Playback::takeRequests(const Worker& worker) {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [&] {
+        return requests_.anyPending() || requests_.paused != worker.paused ||
+               requests_.volume != worker.volume || (worker.decoder.isOpen() && !requests_.paused);
+    });
+    Requests taken = requests_;
+    requests_.path.reset();
+    requests_.seekSeconds.reset();
+    requests_.stopDrain.reset();
+    return taken;
+}
+
+bool Playback::applyRequests(Worker& worker, const Requests& taken) {
+    if (taken.stopDrain) {
+        worker.decoder.close();
+        worker.output.stop(*taken.stopDrain);
+        Q_EMIT outputClosed();
+    }
+    if (taken.volume != worker.volume) {
+        worker.volume = taken.volume;
+        worker.decoder.setVolume(worker.volume);
+    }
+    if (taken.path && !openSong(worker, *taken.path, taken.token))
+        return false;
+    if (taken.paused != worker.paused) {
+        worker.paused = taken.paused;
+        if (worker.paused)
+            worker.output.pause();
+        else
+            worker.output.resume();
+        worker.restartPace();
+    }
+    if (taken.seekSeconds && worker.decoder.isOpen()) {
+        Mp3Decoder& decoder = worker.decoder;
+        decoder.seek(qint64(*taken.seekSeconds * double(decoder.rate())));
+        worker.restartPace();
+        Q_EMIT progressed(worker.token, worker.seconds(decoder.position()));
+    }
+    return true;
+}
+
+bool Playback::openSong(Worker& worker, const QString& path, int token) {
+    Mp3Decoder& decoder = worker.decoder;
+    worker.token = token;
+    if (!decoder.open(path)) {
+        Q_EMIT failed(token, decoder.errorText());
+        return false;
+    }
+    decoder.setVolume(worker.volume);
+    worker.output.start(decoder.rate(), decoder.channels());
+    reportDevice(worker);
+    worker.restartPace();
+    worker.lastProgress = Clock::now();
+    Q_EMIT started(token, worker.seconds(decoder.totalSamples()));
+    return true;
+}
+
+void Playback::playBlock(Worker& worker) {
+    Mp3Decoder& decoder = worker.decoder;
+    std::size_t got = 0;
+    const Mp3Decoder::Read read = decoder.read(worker.buffer.data(), worker.buffer.size(), got);
+    if (read == Mp3Decoder::Read::Failed) {
+        const QString note = decoder.errorText();
+        decoder.close();
+        Q_EMIT failed(worker.token, note);
+        return;
+    }
+    if (read == Mp3Decoder::Read::Done) {
+        decoder.close();
+        Q_EMIT finished(worker.token);
+        return;
+    }
+    worker.output.play(worker.buffer.data(), got);
+    reportDevice(worker);
+    if (worker.output.isSilent())
+        keepPace(worker, got);
+    reportProgress(worker);
+}
+
+void Playback::keepPace(Worker& worker, std::size_t bytes) {
+    // Nothing else paces the sound: wait as long as it would take, waking
+    // early for any request.
+    const long frameBytes = 2L * worker.decoder.channels();
+    worker.pacedSamples += qint64(bytes) / frameBytes;
+    const auto target = paceTarget(worker.paceStart, worker.pacedSamples, worker.decoder.rate());
+    std::unique_lock lock(mutex_);
+    wake_.wait_until(lock, target, [&] {
+        return requests_.anyPending() || requests_.paused != worker.paused ||
+               requests_.volume != worker.volume;
+    });
+}
+
+void Playback::reportProgress(Worker& worker) {
+    if (Clock::now() - worker.lastProgress < progressInterval)
+        return;
+    worker.lastProgress = Clock::now();
+    Q_EMIT progressed(worker.token, worker.seconds(worker.decoder.position()));
+}
+
+void Playback::reportDevice(Worker& worker) {
+    if (!worker.output.deviceFailed() || worker.reportedMissing)
+        return;
+    worker.reportedMissing = true;
+    noSoundDevice_ = true;
+    Q_EMIT noSoundDevice();
 }
 
 } // namespace tm2::winplay3

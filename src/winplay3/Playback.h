@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -58,7 +59,21 @@ private:
         bool anyPending() const { return quit || path || seekSeconds || stopDrain; }
     };
 
+    // What the decoding thread keeps between its rounds.
+    struct Worker;
+
     void run(const OutputChoice& output);
+    // Waits until there is something to do and takes the requests made.
+    Requests takeRequests(const Worker& worker);
+    // Acts on the requests; false when a song asked for cannot be opened.
+    bool applyRequests(Worker& worker, const Requests& taken);
+    bool openSong(Worker& worker, const QString& path, int token);
+    // Decodes one block and hands it to the output.
+    void playBlock(Worker& worker);
+    // With silent output, waits as long as the block's sound would take.
+    void keepPace(Worker& worker, std::size_t bytes);
+    void reportProgress(Worker& worker);
+    void reportDevice(Worker& worker);
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -93,10 +93,36 @@ PlayerWindow::PlayerWindow(const OutputChoice& output, QWidget* parent) : QWidge
     resize(520, 360);
 
     playback_ = new Playback(output, this);
-    connect(playback_, &Playback::started, this, &PlayerWindow::onStarted);
-    connect(playback_, &Playback::progressed, this, &PlayerWindow::onProgressed);
-    connect(playback_, &Playback::finished, this, &PlayerWindow::onFinished);
-    connect(playback_, &Playback::failed, this, &PlayerWindow::onFailed);
+    queue_ = new PlayQueue(this);
+    connectPlayback();
+    connectControls();
+    showState(queue_->state());
+    showCurrent(queue_->currentIndex());
+    showTime(0, 0);
+}
+
+PlayerWindow::~PlayerWindow() {
+    playback_->shutdown();
+}
+
+void PlayerWindow::connectPlayback() {
+    connect(queue_, &PlayQueue::playRequested, playback_, &Playback::play);
+    connect(queue_, &PlayQueue::pauseRequested, playback_, &Playback::setPaused);
+    connect(queue_, &PlayQueue::seekRequested, playback_, &Playback::seekTo);
+    connect(queue_, &PlayQueue::stopRequested, playback_, &Playback::stop);
+    connect(playback_, &Playback::started, queue_, &PlayQueue::songStarted);
+    connect(playback_, &Playback::progressed, queue_, &PlayQueue::songProgressed);
+    connect(playback_, &Playback::finished, queue_, &PlayQueue::songFinished);
+    connect(playback_, &Playback::failed, queue_, &PlayQueue::songFailed);
+
+    connect(queue_, &PlayQueue::currentChanged, this, &PlayerWindow::showCurrent);
+    connect(queue_, &PlayQueue::stateChanged, this, &PlayerWindow::showState);
+    connect(queue_, &PlayQueue::timeChanged, this, &PlayerWindow::showTime);
+    connect(queue_, &PlayQueue::skipped, this, [this](int index, const QString& note) {
+        addNote(QStringLiteral("Skipped %1: %2").arg(labels_.value(index), note));
+    });
+    connect(queue_, &PlayQueue::listEnded, this, &PlayerWindow::listEnded);
+
     const auto showNoDevice = [this] {
         device_->setText(QStringLiteral("No sound device"));
         device_->show();
@@ -105,17 +131,19 @@ PlayerWindow::PlayerWindow(const OutputChoice& output, QWidget* parent) : QWidge
     // The output is opened as the thread starts, maybe before the connection.
     if (playback_->lacksSoundDevice())
         showNoDevice();
+}
 
-    connect(previous_, &QPushButton::clicked, this, [this] { stepSong(-1); });
-    connect(next_, &QPushButton::clicked, this, [this] { stepSong(1); });
+void PlayerWindow::connectControls() {
+    connect(previous_, &QPushButton::clicked, queue_, &PlayQueue::previous);
+    connect(next_, &QPushButton::clicked, queue_, &PlayQueue::next);
     connect(play_, &QPushButton::clicked, this, &PlayerWindow::togglePlay);
-    connect(stop_, &QPushButton::clicked, this, &PlayerWindow::stopPlaying);
+    connect(stop_, &QPushButton::clicked, queue_, &PlayQueue::stop);
     // A drag seeks where it is let go; a click on the groove, at once.
     connect(seek_, &QSlider::sliderReleased, this,
-            [this] { playback_->seekTo(seek_->value() / 1000.0); });
+            [this] { queue_->seekTo(seek_->value() / 1000.0); });
     connect(seek_, &QSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
-            playback_->seekTo(seek_->sliderPosition() / 1000.0);
+            queue_->seekTo(seek_->sliderPosition() / 1000.0);
     });
     connect(volume_, &QSlider::valueChanged, this,
             [this](int value) { playback_->setVolume(value / 100.0); });
@@ -125,93 +153,28 @@ PlayerWindow::PlayerWindow(const OutputChoice& output, QWidget* parent) : QWidge
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
     };
     key(Qt::Key_Space, [this] { togglePlay(); });
-    key(Qt::Key_Left, [this] { seekBy(-seekStepSeconds); });
-    key(Qt::Key_Right, [this] { seekBy(seekStepSeconds); });
+    key(Qt::Key_Left, [this] { queue_->seekBy(-seekStepSeconds); });
+    key(Qt::Key_Right, [this] { queue_->seekBy(seekStepSeconds); });
     key(Qt::Key_Up, [this] { changeVolume(volumeStep); });
     key(Qt::Key_Down, [this] { changeVolume(-volumeStep); });
     key(Qt::Key_Return, [this] { playSelected(); });
     key(Qt::Key_Enter, [this] { playSelected(); });
-
-    showState();
-}
-
-PlayerWindow::~PlayerWindow() {
-    playback_->shutdown();
 }
 
 void PlayerWindow::setList(const PlayerList& list) {
-    songs_ = list.songs;
     labels_.clear();
     list_->clear();
-    for (const QString& path : songs_) {
+    for (const QString& path : list.songs) {
         labels_.append(songLabel(path));
         list_->addItem(labels_.last());
     }
     for (const QString& note : list.notes)
         addNote(note);
-    current_ = -1;
-    if (songs_.isEmpty()) {
-        playback_->stop(false);
-        state_ = State::Stopped;
-        showState();
-        return;
-    }
-    playIndex(0);
-}
-
-void PlayerWindow::playIndex(int index) {
-    if (index < 0 || index >= songs_.size())
-        return;
-    current_ = index;
-    ++token_;
-    elapsed_ = 0;
-    total_ = 0;
-    state_ = State::Playing;
-    playback_->play(songs_[index], token_);
-    markCurrent();
-    showState();
+    queue_->setSongs(list.songs);
 }
 
 void PlayerWindow::togglePlay() {
-    switch (state_) {
-    case State::Stopped:
-        if (list_->currentRow() >= 0 && current_ < 0)
-            playIndex(list_->currentRow());
-        else
-            playIndex(std::max(current_, 0));
-        return;
-    case State::Playing:
-        state_ = State::Paused;
-        playback_->setPaused(true);
-        break;
-    case State::Paused:
-        state_ = State::Playing;
-        playback_->setPaused(false);
-        break;
-    }
-    showState();
-}
-
-void PlayerWindow::stopPlaying() {
-    ++token_;
-    playback_->stop(false);
-    state_ = State::Stopped;
-    showTime(0);
-    showState();
-}
-
-void PlayerWindow::stepSong(int step) {
-    const int target = current_ + step;
-    if (target >= 0 && target < songs_.size())
-        playIndex(target);
-}
-
-void PlayerWindow::seekBy(double seconds) {
-    if (state_ == State::Stopped)
-        return;
-    const double target = std::clamp(elapsed_ + seconds, 0.0, std::max(total_ - 0.1, 0.0));
-    playback_->seekTo(target);
-    showTime(target);
+    queue_->playOrPause(list_->currentRow());
 }
 
 void PlayerWindow::changeVolume(int step) {
@@ -219,76 +182,37 @@ void PlayerWindow::changeVolume(int step) {
 }
 
 void PlayerWindow::playSelected() {
-    if (list_->currentRow() >= 0)
-        playIndex(list_->currentRow());
+    queue_->playAt(list_->currentRow());
 }
 
-// The next song, or the end of the list, where the sound plays out and stops.
-void PlayerWindow::advance() {
-    if (current_ + 1 < songs_.size()) {
-        playIndex(current_ + 1);
-        return;
-    }
-    ++token_;
-    playback_->stop(true);
-    state_ = State::Stopped;
-    showState();
-    Q_EMIT listEnded();
-}
-
-void PlayerWindow::markCurrent() {
+void PlayerWindow::showCurrent(int index) {
     for (int row = 0; row < list_->count(); ++row) {
         QListWidgetItem* item = list_->item(row);
         QFont font = item->font();
-        font.setBold(row == current_);
+        font.setBold(row == index);
         item->setFont(font);
-        item->setText(row == current_ ? QStringLiteral("\u25B6 ") + labels_[row] : labels_[row]);
+        item->setText(row == index ? QStringLiteral("\u25B6 ") + labels_[row] : labels_[row]);
     }
-    if (current_ >= 0)
-        list_->scrollToItem(list_->item(current_));
+    if (index >= 0)
+        list_->scrollToItem(list_->item(index));
+    song_->setText(index >= 0 ? labels_.value(index) : QStringLiteral("No song"));
 }
 
-void PlayerWindow::showState() {
-    play_->setText(state_ == State::Playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
-    song_->setText(current_ >= 0 ? labels_.value(current_) : QStringLiteral("No song"));
-    seek_->setEnabled(state_ != State::Stopped);
-    showTime(elapsed_);
+void PlayerWindow::showState(PlayQueue::State state) {
+    play_->setText(state == PlayQueue::State::Playing ? QStringLiteral("Pause")
+                                                      : QStringLiteral("Play"));
+    seek_->setEnabled(state != PlayQueue::State::Stopped);
 }
 
-void PlayerWindow::showTime(double seconds) {
-    elapsed_ = seconds;
-    time_->setText(clockText(seconds) + QStringLiteral(" / ") + clockText(total_));
-    seek_->setRange(0, int(total_ * 1000));
+void PlayerWindow::showTime(double seconds, double totalSeconds) {
+    time_->setText(clockText(seconds) + QStringLiteral(" / ") + clockText(totalSeconds));
+    seek_->setRange(0, int(totalSeconds * 1000));
     if (!seek_->isSliderDown())
         seek_->setValue(int(seconds * 1000));
 }
 
 void PlayerWindow::addNote(const QString& note) {
     notes_->appendPlainText(note);
-}
-
-void PlayerWindow::onStarted(int token, double totalSeconds) {
-    if (token != token_)
-        return;
-    total_ = totalSeconds;
-    showTime(0);
-}
-
-void PlayerWindow::onProgressed(int token, double seconds) {
-    if (token == token_)
-        showTime(seconds);
-}
-
-void PlayerWindow::onFinished(int token) {
-    if (token == token_)
-        advance();
-}
-
-void PlayerWindow::onFailed(int token, const QString& note) {
-    if (token != token_)
-        return;
-    addNote(QStringLiteral("Skipped %1: %2").arg(labels_.value(current_), note));
-    advance();
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "winplay3/OutputChoice.h"
+#include "winplay3/PlayQueue.h"
 #include "winplay3/PlayerList.h"
 
 #include <QWidget>
@@ -17,8 +18,9 @@ class Playback;
 
 // The player's one window, titled "WinPlay3": the list with the current song
 // marked, the song's name, elapsed and total time, the buttons, a seek and a
-// volume slider, and notes on what was skipped. It plays the list from the
-// first song to the last and then stops.
+// volume slider, and notes on what was skipped. It shows its play queue,
+// hands the queue's requests to the playback and the playback's reports to
+// the queue.
 class PlayerWindow : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +30,8 @@ public:
     // Replaces the list and plays it from its first song.
     void setList(const PlayerList& list);
 
-    int currentIndex() const { return current_; }
-    bool isPlaying() const { return state_ == State::Playing; }
+    int currentIndex() const { return queue_->currentIndex(); }
+    bool isPlaying() const { return queue_->state() == PlayQueue::State::Playing; }
 
 Q_SIGNALS:
     // The last song ended, or the last song was skipped.
@@ -39,34 +41,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class State { Stopped, Playing, Paused };
-
-    void playIndex(int index);
+    void connectPlayback();
+    void connectControls();
     void togglePlay();
-    void stopPlaying();
-    void stepSong(int step);
-    void seekBy(double seconds);
     void changeVolume(int step);
     void playSelected();
-    void advance();
-    void markCurrent();
-    void showState();
-    void showTime(double seconds);
+    void showCurrent(int index);
+    void showState(PlayQueue::State state);
+    void showTime(double seconds, double totalSeconds);
     void addNote(const QString& note);
 
-    void onStarted(int token, double totalSeconds);
-    void onProgressed(int token, double seconds);
-    void onFinished(int token);
-    void onFailed(int token, const QString& note);
-
     Playback* playback_ = nullptr;
-    QStringList songs_;
+    PlayQueue* queue_ = nullptr;
     QStringList labels_;
-    int current_ = -1;
-    int token_ = 0;
-    State state_ = State::Stopped;
-    double elapsed_ = 0;
-    double total_ = 0;
 
     QListWidget* list_ = nullptr;
     QLabel* song_ = nullptr;

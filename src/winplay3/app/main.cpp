@@ -14,36 +14,110 @@
 #include "winplay3/PlayerWindow.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 
 using namespace tm2;
 using namespace tm2::winplay3;
 
+namespace {
+
+void describeCommandLine(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("The player Tumblemix 2 hands its playlists to. One player runs per\n"
+                       "user: a later start hands its argument to the running player."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("minimized"), QStringLiteral("Start minimised.")));
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("An M3U playlist or a single song to play."),
+                                 QStringLiteral("[PLAYLIST.m3u | SONG.mp3]"));
+}
+
+// The arguments as text; file names keep their bytes through the path
+// codec (QCoreApplication::arguments() decodes them with the locale).
+QStringList argumentsFromBytes(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(pathFromBytes(argv[i]));
+    return arguments;
+}
+
+// A "--name" option the parser does not know. Qt's own options, which
+// QApplication takes later, are spelt with one dash.
+QString unknownLongOption(const QCommandLineParser& parser, const QStringList& arguments) {
+    const QStringList unknown = parser.unknownOptionNames();
+    for (const QString& argument : arguments.sliced(1)) {
+        if (argument == QStringLiteral("--"))
+            break;
+        if (!argument.startsWith(QStringLiteral("--")))
+            continue;
+        QString name = argument.mid(2).section(QLatin1Char('='), 0, 0);
+        if (unknown.contains(name))
+            return name;
+    }
+    return {};
+}
+
+// "--help", "--help-all", "--version" and an unknown "--name" are answered
+// before the display is touched, so they work where there is none.
+void answerQuestionsAndExit(int argc, char** argv) {
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    const QStringList arguments = argumentsFromBytes(argc, argv);
+    parser.parse(arguments);
+    const QString unknown = unknownLongOption(parser, arguments);
+    if (!unknown.isEmpty()) {
+        std::fprintf(stderr, "%s: Unknown option '%s'.\n",
+                     qPrintable(QCoreApplication::applicationName()), qPrintable(unknown));
+        std::exit(EXIT_FAILURE);
+    }
+    const bool help = parser.isSet(QStringLiteral("help"));
+    const bool helpAll = parser.isSet(QStringLiteral("help-all"));
+    const bool version = parser.isSet(QStringLiteral("version"));
+    if (!help && !helpAll && !version)
+        return;
+    // The answers name the program as it was started, which they ask the
+    // application object for.
+    int count = argc;
+    QCoreApplication app(count, argv);
+    if (help)
+        parser.showHelp(0);
+    if (version)
+        parser.showVersion();
+    // "--help-all", which lists Qt's options too, is the parser's own to answer.
+    parser.process(arguments);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("winplay3"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TM2_VERSION));
+    answerQuestionsAndExit(argc, argv);
+
     // WM_CLASS is "winplay3" whatever name the program was started by.
     qputenv("RESOURCE_NAME", "winplay3");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("winplay3"));
     // Shown only where Qt's SVG icon engine is installed.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/winplay3.svg")));
 
-    // Qt has taken its own options out of argv; the path stays as bytes.
-    bool minimized = false;
-    QList<QByteArray> paths;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--minimized") == 0)
-            minimized = true;
-        else
-            paths.append(QByteArray(argv[i]));
-    }
-    if (paths.size() > 1) {
+    // Qt has taken its own options out of argv; an unknown option ends the
+    // program here with a note. The file name keeps its bytes.
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    parser.process(argumentsFromBytes(argc, argv));
+    const bool minimized = parser.isSet(QStringLiteral("minimized"));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
         std::fputs("usage: winplay3 [--minimized] [PLAYLIST.m3u | SONG.mp3]\n", stderr);
         return 2;
     }
-    const QByteArray argument = paths.value(0);
+    const QByteArray argument = files.isEmpty() ? QByteArray() : pathToBytes(files.first());
 
     // Nothing is handed to a socket in a folder someone else could control:
     // without a private folder this player plays on its own.
