@@ -3,7 +3,8 @@
 # includes, builds with AddressSanitizer, UndefinedBehaviorSanitizer and
 # strict warnings, runs clang-tidy, builds the program and the benchmarks in
 # Release, runs every test (window tests also on an X server of their own),
-# and runs each fuzz target briefly.
+# the threaded tests once more under ThreadSanitizer, and each fuzz target
+# briefly.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -24,4 +25,14 @@ cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DTM2_BUILD
 cmake --build "$root/build-release" -j"$jobs"
 
 ctest --test-dir "$root/build-tests" --output-on-failure --no-tests=error -j"$jobs"
+
+# The tests whose code runs threads (the read-ahead of songs, the player's
+# decoding), once more under ThreadSanitizer.
+# shellcheck disable=SC2086
+cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DTM2_THREAD_SANITIZE=ON \
+    -DTM2_BUILD_TESTS=ON -DTM2_STRICT_WARNINGS=ON $cached
+cmake --build "$root/build-tsan" -j"$jobs" --target tst_songreadahead tst_playback
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir "$root/build-tsan" --output-on-failure --no-tests=error \
+    -R '^(mp3\.tst_songreadahead|winplay3\.tst_playback)$'
 JOBS="$jobs" "$root/fuzz/run-short"
