@@ -317,7 +317,7 @@ void MainWindow::setPlayerSeams(const PlayerSeams& seams) {
 void MainWindow::load(const std::function<void()>& closeSplash) {
     playerCommands_->connectTrayForms(windowTitle());
     PlayStats();
-    state_.RecMode = 0;
+    state_.gatheringRecursively = false;
     state_.playlistList.currentIndex = -1;
     state_.folderList.currentIndex = -1;
     form4_ = new SetupDialog(state_.settings, *this, SetupDialog::LoadFrom::NoValuesYet, this);
@@ -351,7 +351,7 @@ void MainWindow::load(const std::function<void()>& closeSplash) {
     }
     SetTop();
     PlayStats();
-    state_.PlayerState = 0;
+    state_.playerWindow = PlayerWindowState::Minimised;
     show();
     closeSplash();
     // Said once the window is up and the splash is gone.

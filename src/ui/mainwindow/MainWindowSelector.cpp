@@ -16,7 +16,7 @@ void MainWindow::Dir1_Change() {
         return;
     }
     File1->showFiles(state_.selector.folderPath, state_.selector.files);
-    if (state_.RecMode != 1)
+    if (!state_.gatheringRecursively)
         lists_->showFolderList();
 }
 
