@@ -20,6 +20,13 @@ struct SelectorState {
     mutable PlaylistLineCounts playlistLineCounts;
 };
 
+// The player's window as the one-second timer last saw it.
+enum class PlayerWindowState {
+    NoWindow,  // no player window was found
+    Minimised, // minimised, or hidden behind the player's tray icon
+    Normal,    // shown normally
+};
+
 // Everything the commands work on. The main window owns one of these; the
 // procedures are free functions over it.
 struct AppState {
@@ -29,9 +36,9 @@ struct AppState {
     ListSelection folderList;   // the visible folder list
     SelectorState selector;
     Settings settings;
-    QString oldDIR;  // folder where the running recursive gather started
-    int RecMode = 0; // 1 while a recursive gather runs
-    int PlayerState = 0;
+    QString oldDIR;                    // folder where the running recursive gather started
+    bool gatheringRecursively = false; // while a recursive gather runs
+    PlayerWindowState playerWindow = PlayerWindowState::Minimised;
 };
 
 } // namespace tm2

@@ -131,7 +131,7 @@ void Single(AppState& state, Host& host, PlayerControl& player) {
     if (!list)
         return;
     ShowPlayerIcon(state, player);
-    state.PlayerState = 0;
+    state.playerWindow = PlayerWindowState::Minimised;
     launchOrReport(player, state.settings, host, *list);
 }
 

@@ -26,7 +26,7 @@ bool launchPlayer(PlayerControl& player, const Settings& settings, const QString
 
 void ShowPlayerIcon(const AppState& state, PlayerControl& player) {
     if (player.reducesPlayerToIcon(state.settings))
-        player.Winplay3Icon.Update(-1);
+        player.Winplay3Icon.setIconInTray(true);
 }
 
 void followPlayerWindow(AppState& state, PlayerControl& player) {
@@ -41,13 +41,13 @@ void followPlayerWindow(AppState& state, PlayerControl& player) {
 
     switch (player.windows.placement(found)) {
     case WindowPlacement::Normal:
-        state.PlayerState = 1;
+        state.playerWindow = PlayerWindowState::Normal;
         break;
     case WindowPlacement::Minimised:
-        state.PlayerState = 0;
+        state.playerWindow = PlayerWindowState::Minimised;
         break;
     case WindowPlacement::NoWindow:
-        state.PlayerState = -1;
+        state.playerWindow = PlayerWindowState::NoWindow;
         break;
     case WindowPlacement::Maximised:
         break;
@@ -57,19 +57,17 @@ void followPlayerWindow(AppState& state, PlayerControl& player) {
         player.windows.show(player.findPlayer());
         return;
     }
-    switch (state.PlayerState) {
-    case 1:
+    switch (state.playerWindow) {
+    case PlayerWindowState::Normal:
         player.windows.show(player.findPlayer());
-        player.Winplay3Icon.Update(0);
+        player.Winplay3Icon.setIconInTray(false);
         break;
-    case 0:
+    case PlayerWindowState::Minimised:
         player.windows.hide(player.findPlayer());
-        player.Winplay3Icon.Update(-1);
+        player.Winplay3Icon.setIconInTray(true);
         break;
-    case -1:
-        player.Winplay3Icon.Update(0);
-        break;
-    default:
+    case PlayerWindowState::NoWindow:
+        player.Winplay3Icon.setIconInTray(false);
         break;
     }
 }
@@ -78,19 +76,19 @@ void RestorePlayer(AppState& state, PlayerControl& player) {
     const WindowHandle found = player.findPlayer();
     player.windows.restore(found);
     if (found == 0)
-        player.Winplay3Icon.Update(0);
-    state.PlayerState = 1;
+        player.Winplay3Icon.setIconInTray(false);
+    state.playerWindow = PlayerWindowState::Normal;
 }
 
 void ClosePlayer(PlayerControl& player) {
     player.windows.close(player.findPlayer());
-    player.Winplay3Icon.Update(0);
+    player.Winplay3Icon.setIconInTray(false);
 }
 
 void shutDownPlayerControl(PlayerControl& player) {
-    player.frmTrayIcon.Update(0);
+    player.frmTrayIcon.setIconInTray(false);
     player.windows.restore(player.findPlayer());
-    player.Winplay3Icon.Update(0);
+    player.Winplay3Icon.setIconInTray(false);
 }
 
 } // namespace tm2

@@ -40,7 +40,7 @@ bool launchPlayer(PlayerControl& player, const Settings& settings, const QString
 void ShowPlayerIcon(const AppState& state, PlayerControl& player);
 
 // The one-second tick's part for the player: records the state of its
-// window in `PlayerState` and hides a minimised player behind its icon, or
+// window in the state's `playerWindow` and hides a minimised player behind its icon, or
 // shows it when it is not reduced to an icon.
 void followPlayerWindow(AppState& state, PlayerControl& player);
 

@@ -17,7 +17,7 @@ TrayForm::TrayForm(TrayIcon& icon) : icon_(icon) {
 }
 
 TrayForm::~TrayForm() {
-    Update(0);
+    setIconInTray(false);
     icon_.setMessageReceiver({});
 }
 
@@ -25,22 +25,22 @@ void TrayForm::setCaption(const QString& caption) {
     caption_ = caption.left(TooltipLength);
 }
 
-void TrayForm::SetCallback(Callback owner) {
-    Owner = std::move(owner);
+void TrayForm::SetCallback(Callback onIconMessage) {
+    onIconMessage_ = std::move(onIconMessage);
 }
 
-void TrayForm::Update(int IconOn) {
-    if (IconOn != 0) {
-        if (IconIsOn == -1)
+void TrayForm::setIconInTray(bool inTray) {
+    if (inTray) {
+        if (iconInTray)
             icon_.modify(caption_);
         else
             icon_.add(caption_);
-        IconIsOn = -1;
+        iconInTray = true;
         return;
     }
-    if (IconIsOn != 0)
+    if (iconInTray)
         icon_.remove();
-    IconIsOn = 0;
+    iconInTray = false;
 }
 
 void TrayForm::showFrame(TrayFrame frame) {
@@ -48,7 +48,7 @@ void TrayForm::showFrame(TrayFrame frame) {
         return;
     picture_ = frame;
     icon_.setPicture(frame);
-    Update(-1);
+    setIconInTray(true);
 }
 
 bool TrayForm::trayAvailable() const {
@@ -61,8 +61,8 @@ void TrayForm::iconMessage(int message) {
     if (busy_)
         return;
     busy_ = true;
-    if (isButtonMessage(message) && Owner)
-        Owner(message);
+    if (isButtonMessage(message) && onIconMessage_)
+        onIconMessage_(message);
     busy_ = false;
 }
 

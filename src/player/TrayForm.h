@@ -15,23 +15,23 @@ class TrayForm {
 public:
     using Callback = std::function<void(int message)>;
 
-    // The icon is not put into the tray until Update asks for it.
+    // The icon is not put into the tray until setIconInTray asks for it.
     explicit TrayForm(TrayIcon& icon);
     ~TrayForm();
     TrayForm(const TrayForm&) = delete;
     TrayForm& operator=(const TrayForm&) = delete;
 
-    // -1 while the icon is in the tray, 0 otherwise.
-    int IconIsOn = 0;
+    // Whether the icon is in the tray.
+    bool iconInTray = false;
 
     // The form's caption, which is the icon's tooltip (empty: none). A
     // tooltip holds at most 63 characters.
     void setCaption(const QString& caption);
-    // `Owner` is the callback that receives the icon's button messages.
-    void SetCallback(Callback owner);
-    // Nonzero: puts the icon into the tray, or updates it when it is there
-    // already. 0: takes it out when it is there.
-    void Update(int IconOn);
+    // `onIconMessage` receives the icon's button messages.
+    void SetCallback(Callback onIconMessage);
+    // True: puts the icon into the tray, or updates it when it is there
+    // already. False: takes it out when it is there.
+    void setIconInTray(bool inTray);
 
     // The shuffle animation: when `frame` differs from the picture the icon
     // holds, the icon takes it and is updated in the tray.
@@ -44,7 +44,7 @@ private:
     void iconMessage(int message);
 
     TrayIcon& icon_;
-    Callback Owner;
+    Callback onIconMessage_;
     QString caption_;
     bool busy_ = false;
     TrayFrame picture_ = TrayFrame::OwnIcon;

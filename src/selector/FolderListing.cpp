@@ -127,7 +127,7 @@ bool Dir1_Change(AppState& state, Host& host, const QString& folder) {
         return false;
     state.selector.folderPath = folder;
     state.selector.files = std::move(*files);
-    if (state.RecMode == 1)
+    if (state.gatheringRecursively)
         return true;
     listFolderRows(state, host);
     return true;

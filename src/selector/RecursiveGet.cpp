@@ -232,7 +232,7 @@ namespace {
 
 void finishGather(AppState& state, Host& host, const DisplaySwitches& shown, WalkEnd end) {
     RefreshList2(state, host, shown);
-    state.RecMode = 0;
+    state.gatheringRecursively = false;
     host.setStatus(QStringLiteral("Ready..."));
     RefreshCount(state.playlist);
     PlayStats(state, host);
@@ -245,7 +245,7 @@ void finishGather(AppState& state, Host& host, const DisplaySwitches& shown, Wal
 void RecurseDirectory(AppState& state, Host& host, GatherEvents& events, const QString& folder,
                       const DisplaySwitches& shown) {
     host.setStatus(QStringLiteral("Recursing directories..."));
-    state.RecMode = 1;
+    state.gatheringRecursively = true;
     state.oldDIR = folder;
     const WalkEnd end = RecursiveGet(state, state.oldDIR, events);
     finishGather(state, host, shown, end);
@@ -261,13 +261,13 @@ void RecurseMyComputer(AppState& state, Host& host, GatherEvents& events, const 
         if (!readFolderFiles(root) || walk.hasWalkedVolumeOf(root))
             continue;
         host.setStatus(QStringLiteral("Recursing My Computer..."));
-        state.RecMode = 1;
+        state.gatheringRecursively = true;
         state.oldDIR = root;
         end = walk.walk(root);
         if (end != WalkEnd::Complete)
             break;
     }
-    state.RecMode = 0;
+    state.gatheringRecursively = false;
     // The selector is back where it was and lists that folder anew.
     Dir1_Change(state, host, folder);
     RefreshList2(state, host, shown);

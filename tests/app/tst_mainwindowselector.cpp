@@ -244,7 +244,7 @@ private Q_SLOTS:
             line.replace(u"<music>"_s, music_);
         QCOMPARE(rowsOf(control<QListView>(window.get(), "List1")), playlist);
         QCOMPARE(control<QLabel>(window.get(), "Label9")->text(), u"Ready..."_s);
-        QCOMPARE(window->state().RecMode, 0);
+        QVERIFY(!window->state().gatheringRecursively);
         QCOMPARE(tree->path(), music_);
         QCOMPARE(rowsOf(control<QListView>(window.get(), "List2")).size(), 3);
     }

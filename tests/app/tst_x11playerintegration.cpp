@@ -140,7 +140,7 @@ public:
         return found;
     }
 
-    int playerState() { return window->state().PlayerState; }
+    PlayerWindowState playerState() { return window->state().playerWindow; }
 
     QTemporaryDir dir;
     QString wavPath;
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(seenAtTicks.size() >= 3, slow);
         disconnect(sampling);
         QCOMPARE(seenAtTicks, QList<unsigned long>(seenAtTicks.size(), IconicState));
-        QCOMPARE(s.playerState(), 0);
+        QCOMPARE(s.playerState(), PlayerWindowState::Minimised);
         QVERIFY(s.x.embeddedIcons().isEmpty());
 
         // Escape minimises the main window, which stays in the taskbar.
@@ -240,7 +240,7 @@ private Q_SLOTS:
         // The player's icon in the tray, the player withdrawn behind it.
         QTRY_VERIFY_WITH_TIMEOUT(s.x.withdrawn(*player), slow);
         QTRY_COMPARE_WITH_TIMEOUT(s.x.embeddedIcons().size(), 1, slow);
-        QCOMPARE(s.playerState(), 0);
+        QCOMPARE(s.playerState(), PlayerWindowState::Minimised);
         // Hidden, it plays on.
         QTRY_VERIFY_WITH_TIMEOUT(wavFrames(readFile(s.wavPath)) >= 0, slow);
         const qint64 frames = wavFrames(readFile(s.wavPath));
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(s.x.viewable(*player) && s.x.wmState(*player) == NormalState,
                                   "the left click on the icon did not restore the player", slow);
         QTRY_VERIFY_WITH_TIMEOUT(s.x.embeddedIcons().isEmpty(), twoTicks);
-        QCOMPARE(s.playerState(), 1);
+        QCOMPARE(s.playerState(), PlayerWindowState::Normal);
 
         // Minimised again, the player goes behind its icon again.
         s.x.minimise(*player);
@@ -274,7 +274,7 @@ private Q_SLOTS:
         delete answer;
         QTRY_VERIFY2_WITH_TIMEOUT(!running(s.playerPid), "the player did not end", slow);
         QTRY_VERIFY_WITH_TIMEOUT(s.x.embeddedIcons().isEmpty(), twoTicks);
-        QTRY_COMPARE_WITH_TIMEOUT(s.playerState(), -1, twoTicks);
+        QTRY_COMPARE_WITH_TIMEOUT(s.playerState(), PlayerWindowState::NoWindow, twoTicks);
         QVERIFY(!s.x.exists(*player));
         QCOMPARE(s.messages, QStringList{});
     }

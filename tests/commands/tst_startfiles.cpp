@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(paths(state.playlist), (QStringList{first, inFolder, below, listed, last}));
         QVERIFY2(state.playlist.at(4).line.contains(QRegularExpression(u"^\\s*5\\. "_s)),
                  qPrintable(state.playlist.at(4).line));
-        QCOMPARE(state.RecMode, 0);
+        QVERIFY(!state.gatheringRecursively);
         QVERIFY(host.messages.isEmpty());
     }
 

@@ -112,7 +112,7 @@ public:
         state.playlistList.reset(3);
         state.selector.folderPath = songs;
         state.selector.files = {u"first.mp3"_s, u"list.m3u"_s};
-        state.PlayerState = -1;
+        state.playerWindow = PlayerWindowState::NoWindow;
         launcher.onStart = [this] { atLaunch = view.log + playerIcon.calls; };
     }
     ~PlayFixture() {
@@ -454,7 +454,7 @@ private Q_SLOTS:
         f.run(Command::Single);
         QCOMPARE(readFile(f.listPath()), pathToBytes(f.latin1) + "\r\n");
         QCOMPARE(f.launcher.starts, (QList<QStringList>{{f.playerPath, f.listPath()}}));
-        QCOMPARE(f.state.PlayerState, 0);
+        QCOMPARE(f.state.playerWindow, PlayerWindowState::Minimised);
         // The icon is up before the player starts; the window stays.
         QCOMPARE(f.atLaunch, QStringList{u"add|"_s});
     }
@@ -482,7 +482,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(f.listPath()), pathToBytes(song) + "\r\n");
         // No icon, no change of the player's state, no minimising.
         QVERIFY(f.atLaunch.isEmpty());
-        QCOMPARE(f.state.PlayerState, -1);
+        QCOMPARE(f.state.playerWindow, PlayerWindowState::NoWindow);
     }
 
     // While the main window is minimised, its tray icon steps through the
@@ -514,7 +514,7 @@ private Q_SLOTS:
         f.state.playlistList.reset(rows);
         f.view.minimized = minimized;
         f.player.frmTrayIcon.setCaption(u"Tumblemix"_s);
-        f.player.frmTrayIcon.Update(-1);
+        f.player.frmTrayIcon.setIconInTray(true);
         f.mainIcon.calls.clear();
         QStringList seen;
         f.launcher.onStart = [&] { seen = f.mainIcon.calls; };

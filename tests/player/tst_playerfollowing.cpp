@@ -24,7 +24,7 @@ struct Desktop {
     PlayerControl player{windows, launcher, mainIcon, playerIcon};
 
     void playerIconUp() {
-        player.Winplay3Icon.Update(-1);
+        player.Winplay3Icon.setIconInTray(true);
         playerIcon.calls.clear();
     }
     // "none", "hidden" or the placement the window shows in.
@@ -56,22 +56,22 @@ std::optional<Window> playerWindow(WindowPlacement placement, bool hidden = fals
 class TestPlayerFollowing : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void updatePutsTheIconInOnceAndTakesItOutOnlyWhenIn() {
+    void iconGoesIntoTheTrayOnceAndOutOnlyWhenIn() {
         FakeTrayIcon icon;
         {
             TrayForm form(icon);
             form.setCaption(u"Orvanel Tumblemix 2.00 - Beta 5"_s);
-            form.Update(0);
-            QCOMPARE(form.IconIsOn, 0);
-            form.Update(-1);
-            QCOMPARE(form.IconIsOn, -1);
-            form.Update(-1);
-            form.Update(1);
-            form.Update(0);
-            form.Update(0);
-            QCOMPARE(form.IconIsOn, 0);
+            form.setIconInTray(false);
+            QVERIFY(!form.iconInTray);
+            form.setIconInTray(true);
+            QVERIFY(form.iconInTray);
+            form.setIconInTray(true);
+            form.setIconInTray(true);
+            form.setIconInTray(false);
+            form.setIconInTray(false);
+            QVERIFY(!form.iconInTray);
             form.setCaption(QString(70, u'x'));
-            form.Update(-1);
+            form.setIconInTray(true);
         }
         // Unloading the form takes its icon out.
         QCOMPARE(icon.calls, (QStringList{u"add|Orvanel Tumblemix 2.00 - Beta 5"_s,
@@ -111,9 +111,9 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<Window>>("window");
         QTest::addColumn<double>("playerIcon");
         QTest::addColumn<bool>("tray");
-        QTest::addColumn<int>("stateBefore");
+        QTest::addColumn<PlayerWindowState>("stateBefore");
         QTest::addColumn<bool>("iconUp");
-        QTest::addColumn<int>("stateAfter");
+        QTest::addColumn<PlayerWindowState>("stateAfter");
         QTest::addColumn<QString>("windowAfter");
         QTest::addColumn<QStringList>("iconCalls");
 
@@ -122,53 +122,57 @@ private Q_SLOTS:
         const auto minimised = playerWindow(WindowPlacement::Minimised);
         const auto maximised = playerWindow(WindowPlacement::Maximised);
         const auto hidden = playerWindow(WindowPlacement::Minimised, true);
+        const auto seenNormal = PlayerWindowState::Normal;
+        const auto seenMinimised = PlayerWindowState::Minimised;
+        const auto seenNone = PlayerWindowState::NoWindow;
         const QStringList nothing;
         const QStringList add{u"add|"_s}, modify{u"modify|"_s}, remove{u"remove"_s};
         QTest::newRow("player ended")
-            << none << 1.0 << true << 0 << true << -1 << u"none"_s << remove;
+            << none << 1.0 << true << seenMinimised << true << seenNone << u"none"_s << remove;
         QTest::newRow("no player, no icon")
-            << none << 1.0 << true << 0 << false << -1 << u"none"_s << nothing;
-        QTest::newRow("shown normally")
-            << normal << 1.0 << true << 0 << true << 1 << u"normal"_s << remove;
-        QTest::newRow("minimised by the user")
-            << minimised << 1.0 << true << 1 << false << 0 << u"hidden"_s << add;
-        QTest::newRow("hidden behind its icon")
-            << hidden << 1.0 << true << 0 << true << 0 << u"hidden"_s << modify;
-        QTest::newRow("maximised, state 1")
-            << maximised << 1.0 << true << 1 << true << 1 << u"maximised"_s << remove;
-        QTest::newRow("maximised, state 0")
-            << maximised << 1.0 << true << 0 << false << 0 << u"hidden"_s << add;
-        QTest::newRow("maximised, state -1")
-            << maximised << 1.0 << true << -1 << true << -1 << u"maximised"_s << remove;
+            << none << 1.0 << true << seenMinimised << false << seenNone << u"none"_s << nothing;
+        QTest::newRow("shown normally") << normal << 1.0 << true << seenMinimised << true
+                                        << seenNormal << u"normal"_s << remove;
+        QTest::newRow("minimised by the user") << minimised << 1.0 << true << seenNormal << false
+                                               << seenMinimised << u"hidden"_s << add;
+        QTest::newRow("hidden behind its icon") << hidden << 1.0 << true << seenMinimised << true
+                                                << seenMinimised << u"hidden"_s << modify;
+        QTest::newRow("maximised, seen normal") << maximised << 1.0 << true << seenNormal << true
+                                                << seenNormal << u"maximised"_s << remove;
+        QTest::newRow("maximised, seen minimised") << maximised << 1.0 << true << seenMinimised
+                                                   << false << seenMinimised << u"hidden"_s << add;
+        QTest::newRow("maximised, no window seen")
+            << maximised << 1.0 << true << seenNone << true << seenNone << u"maximised"_s << remove;
         QTest::newRow("icon off: a hidden player comes back minimised")
-            << hidden << 0.0 << true << 0 << true << 0 << u"minimised"_s << nothing;
-        QTest::newRow("icon 2 counts as off")
-            << minimised << 2.0 << true << 1 << false << 0 << u"minimised"_s << nothing;
-        QTest::newRow("no tray: never hidden")
-            << minimised << 1.0 << false << 1 << false << 0 << u"minimised"_s << nothing;
+            << hidden << 0.0 << true << seenMinimised << true << seenMinimised << u"minimised"_s
+            << nothing;
+        QTest::newRow("icon 2 counts as off") << minimised << 2.0 << true << seenNormal << false
+                                              << seenMinimised << u"minimised"_s << nothing;
+        QTest::newRow("no tray: never hidden") << minimised << 1.0 << false << seenNormal << false
+                                               << seenMinimised << u"minimised"_s << nothing;
         QTest::newRow("no tray, no player")
-            << none << 1.0 << false << 1 << false << -1 << u"none"_s << nothing;
+            << none << 1.0 << false << seenNormal << false << seenNone << u"none"_s << nothing;
     }
     void tick() {
         QFETCH(std::optional<Window>, window);
         QFETCH(double, playerIcon);
         QFETCH(bool, tray);
-        QFETCH(int, stateBefore);
+        QFETCH(PlayerWindowState, stateBefore);
         QFETCH(bool, iconUp);
-        QFETCH(int, stateAfter);
+        QFETCH(PlayerWindowState, stateAfter);
         QFETCH(QString, windowAfter);
         QFETCH(QStringList, iconCalls);
         Desktop d;
         d.windows.window = window;
         d.state.settings.PlayerIcon = playerIcon;
         d.playerIcon.available = tray;
-        d.state.PlayerState = stateBefore;
+        d.state.playerWindow = stateBefore;
         if (iconUp)
             d.playerIconUp();
 
         followPlayerWindow(d.state, d.player);
 
-        QCOMPARE(d.state.PlayerState, stateAfter);
+        QCOMPARE(d.state.playerWindow, stateAfter);
         QCOMPARE(d.window(), windowAfter);
         QCOMPARE(d.playerIcon.calls, iconCalls);
         QVERIFY(d.mainIcon.calls.isEmpty());
@@ -183,12 +187,12 @@ private Q_SLOTS:
         QCOMPARE(d.launcher.starts,
                  (QList<QStringList>{{u"/usr/bin/mpg123-player"_s, u"/tmp/templist.m3u"_s}}));
         followPlayerWindow(d.state, d.player); // not up yet
-        QCOMPARE(d.state.PlayerState, -1);
+        QCOMPARE(d.state.playerWindow, PlayerWindowState::NoWindow);
 
         d.windows.window = playerWindow(WindowPlacement::Normal);
         followPlayerWindow(d.state, d.player);
         QCOMPARE(d.window(), u"hidden"_s);
-        QCOMPARE(d.state.PlayerState, 0);
+        QCOMPARE(d.state.playerWindow, PlayerWindowState::Minimised);
         QCOMPARE(d.playerIcon.calls, QStringList{u"add|"_s});
 
         // Restored by the user, it stays in view.
@@ -206,7 +210,7 @@ private Q_SLOTS:
         d.windows.window = playerWindow(WindowPlacement::Normal);
         followPlayerWindow(d.state, d.player);
         QCOMPARE(d.window(), u"normal"_s);
-        QCOMPARE(d.state.PlayerState, 1);
+        QCOMPARE(d.state.playerWindow, PlayerWindowState::Normal);
         QVERIFY(!d.player.putAwayWhenFound);
     }
 
@@ -228,17 +232,18 @@ private Q_SLOTS:
         if (running)
             d.windows.window = playerWindow(WindowPlacement::Minimised, true);
         d.playerIconUp();
-        d.state.PlayerState = 0;
+        d.state.playerWindow = PlayerWindowState::Minimised;
 
         RestorePlayer(d.state, d.player);
 
-        QCOMPARE(d.state.PlayerState, 1);
+        QCOMPARE(d.state.playerWindow, PlayerWindowState::Normal);
         QCOMPARE(d.window(), running ? u"normal"_s : u"none"_s);
         // A found window's icon goes at the next tick.
         QCOMPARE(d.playerIcon.calls, running ? QStringList{} : QStringList{u"remove"_s});
         followPlayerWindow(d.state, d.player);
         QCOMPARE(d.playerIcon.calls, QStringList{u"remove"_s});
-        QCOMPARE(d.state.PlayerState, running ? 1 : -1);
+        QCOMPARE(d.state.playerWindow,
+                 running ? PlayerWindowState::Normal : PlayerWindowState::NoWindow);
     }
 
     void closePlayer_data() { restorePlayer_data(); }
@@ -261,7 +266,7 @@ private Q_SLOTS:
     void shutDownGivesThePlayerBack() {
         Desktop d;
         d.windows.window = playerWindow(WindowPlacement::Minimised, true);
-        d.player.frmTrayIcon.Update(-1);
+        d.player.frmTrayIcon.setIconInTray(true);
         d.playerIconUp();
         d.mainIcon.calls.clear();
 
@@ -270,8 +275,8 @@ private Q_SLOTS:
         QCOMPARE(d.window(), u"normal"_s);
         QCOMPARE(d.mainIcon.calls, QStringList{u"remove"_s});
         QCOMPARE(d.playerIcon.calls, QStringList{u"remove"_s});
-        QCOMPARE(d.player.frmTrayIcon.IconIsOn, 0);
-        QCOMPARE(d.player.Winplay3Icon.IconIsOn, 0);
+        QVERIFY(!d.player.frmTrayIcon.iconInTray);
+        QVERIFY(!d.player.Winplay3Icon.iconInTray);
     }
 };
 

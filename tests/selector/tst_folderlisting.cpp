@@ -202,7 +202,7 @@ private Q_SLOTS:
     void recursiveGatherMovesOnlyTheFileList() {
         writeSong(folder_, u"a.mp3"_s, song());
         AppState state;
-        state.RecMode = 1;
+        state.gatheringRecursively = true;
         state.folder.append(FolderRow{.line = u"kept"_s});
         RecordingHost host;
         QVERIFY(tm2::Dir1_Change(state, host, folder_));

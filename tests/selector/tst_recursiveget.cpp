@@ -206,7 +206,7 @@ private Q_SLOTS:
         CountingEvents events;
         RecurseDirectory(state, host, events, root_, DisplaySwitches{});
         QCOMPARE(state.playlist.count(), 7);
-        QCOMPARE(state.RecMode, 0);
+        QVERIFY(!state.gatheringRecursively);
         QCOMPARE(state.oldDIR, root_);
         QCOMPARE(host.statuses.first(), u"Recursing directories..."_s);
         QCOMPARE(host.statuses.last(), u"Ready..."_s);
@@ -233,7 +233,7 @@ private Q_SLOTS:
         RecurseMyComputer(state, host, events, here.path(),
                           {u"/no/such/drive"_s, root_, root_ + u"/"_s}, DisplaySwitches{});
         QCOMPARE(paths(state.playlist), expected);
-        QCOMPARE(state.RecMode, 0);
+        QVERIFY(!state.gatheringRecursively);
         QCOMPARE(state.oldDIR, root_);
         QVERIFY(host.statuses.contains(u"Recursing My Computer..."_s));
         QCOMPARE(host.statuses.last(), u"Ready..."_s);
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(state.playlist.at(MaxTableRows - 1).path, root_ + u"/C.M3U"_s);
         QCOMPARE(host.messages.size(), 1);
         QVERIFY(host.messages.first().contains(u"32767"_s));
-        QCOMPARE(state.RecMode, 0);
+        QVERIFY(!state.gatheringRecursively);
         QCOMPARE(host.statuses.last(), u"Ready..."_s);
     }
 };

@@ -237,7 +237,7 @@ private Q_SLOTS:
             paths.append(row.path);
         QCOMPARE(paths, (QStringList{a_, b_, c_, folder_ + u"/out.mp3"_s, inner}));
         QCOMPARE(state.playlist.at(3).time, u" 00:05"_s);
-        QCOMPARE(state.RecMode, 0);
+        QVERIFY(!state.gatheringRecursively);
         QCOMPARE(host.statuses.last(), u"Ready..."_s);
         QVERIFY(host.messages.isEmpty());
     }

@@ -331,12 +331,12 @@ private Q_SLOTS:
         Session s;
         s.windows.window = FakePlayerWindows::Window{u"WinPlay3"_s, WindowPlacement::Minimised};
         QTRY_VERIFY_WITH_TIMEOUT(s.windows.window->hidden, 3000);
-        QCOMPARE(s.window.state().PlayerState, 0);
+        QCOMPARE(s.window.state().playerWindow, PlayerWindowState::Minimised);
         QCOMPARE(s.playerIcon.calls.value(0), u"add|"_s);
 
         QVERIFY(s.playerIcon.send(TrayMessage::LeftButtonDown));
         QVERIFY(!s.windows.window->hidden);
-        QCOMPARE(s.window.state().PlayerState, 1);
+        QCOMPARE(s.window.state().playerWindow, PlayerWindowState::Normal);
         QTRY_COMPARE_WITH_TIMEOUT(s.playerIcon.calls.last(), u"remove"_s, 3000);
     }
 };

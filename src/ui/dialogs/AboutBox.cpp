@@ -80,24 +80,24 @@ AboutBox::AboutBox(std::function<void()> setTop, QWidget* parent)
 }
 
 void AboutBox::buildPicture() {
-    Image1_ = new QLabel(this);
-    Image1_->setObjectName(QStringLiteral("Image1"));
-    Image1_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Image1_->setLineWidth(1);
-    Image1_->setScaledContents(true);
-    placeInTwips(Image1_, 0, 0, 4935, 2775);
-    Image1_->setPixmap(aboutPicture(Image1_->size()));
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("Image1"));
+    picture_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    picture_->setLineWidth(1);
+    picture_->setScaledContents(true);
+    placeInTwips(picture_, 0, 0, 4935, 2775);
+    picture_->setPixmap(aboutPicture(picture_->size()));
 }
 
 void AboutBox::buildCredits() {
-    List1_ = new QListWidget(this);
-    List1_->setObjectName(QStringLiteral("List1"));
-    List1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    giveListLook(List1_);
-    placeInTwips(List1_, 120, 120, 4575, 2205);
+    credits_ = new QListWidget(this);
+    credits_->setObjectName(QStringLiteral("List1"));
+    credits_->setSelectionMode(QAbstractItemView::SingleSelection);
+    giveListLook(credits_);
+    placeInTwips(credits_, 120, 120, 4575, 2205);
     // Some credits are wider than the list: they wrap, to be read whole.
-    wrapRowsToWidth(List1_);
-    List1_->addItems(aboutCredits());
+    wrapRowsToWidth(credits_);
+    credits_->addItems(aboutCredits());
 }
 
 void AboutBox::buildLabels() {
@@ -120,7 +120,7 @@ void AboutBox::buildLabels() {
     // Tab reaches both labels after the list; the focus shows a label's frame.
     for (QLabel* label : {copy_.label, cool_.label})
         label->setFocusPolicy(Qt::TabFocus);
-    setTabOrder(List1_, copy_.label);
+    setTabOrder(credits_, copy_.label);
     setTabOrder(copy_.label, cool_.label);
     markAsButton(copy_.label, [this] { copyToClipboard(); });
     markAsButton(cool_.label, [this] { accept(); });
@@ -134,7 +134,7 @@ void AboutBox::setUpHover() {
                 edge->show();
         });
     }
-    for (QWidget* area : std::initializer_list<QWidget*>{Image1_, List1_})
+    for (QWidget* area : std::initializer_list<QWidget*>{picture_, credits_})
         hover->onHover(area, [this] { hideFrames(); });
 }
 
@@ -207,9 +207,9 @@ void AboutBox::keyPressEvent(QKeyEvent* event) {
 
 void AboutBox::copyToClipboard() {
     QString text;
-    for (int row = 0; row < List1_->count(); ++row) {
-        if (List1_->item(row)->isSelected())
-            text += List1_->item(row)->text();
+    for (int row = 0; row < credits_->count(); ++row) {
+        if (credits_->item(row)->isSelected())
+            text += credits_->item(row)->text();
     }
     QGuiApplication::clipboard()->setText(text);
 }

@@ -49,10 +49,10 @@ private:
     void copyToClipboard();
 
     std::function<void()> setTop_;
-    QLabel* Image1_ = nullptr;
-    QListWidget* List1_ = nullptr;
-    LabelFrame cool_; // Label1, Line1 .. Line4
-    LabelFrame copy_; // Label2, Line5 .. Line8
+    QLabel* picture_ = nullptr;      // Image1
+    QListWidget* credits_ = nullptr; // List1
+    LabelFrame cool_;                // Label1, Line1 .. Line4
+    LabelFrame copy_;                // Label2, Line5 .. Line8
 };
 
 } // namespace tm2

@@ -63,9 +63,9 @@ DisplayOptionsDialog::DisplayOptionsDialog(Settings& settings, std::function<voi
 }
 
 void DisplayOptionsDialog::buildBoxes() {
-    Frame1_ = makeFrame(this, QStringLiteral("Frame1"), 0, 0, 3615, 1095);
+    boxesFrame_ = makeFrame(this, QStringLiteral("Frame1"), 0, 0, 3615, 1095);
     for (const PieceBox& piece : pieceBoxes) {
-        auto* box = new QCheckBox(QString::fromUtf16(piece.caption), Frame1_);
+        auto* box = new QCheckBox(QString::fromUtf16(piece.caption), boxesFrame_);
         box->setObjectName(QStringLiteral("Check") + QString::number(piece.number));
         placeInTwips(box, piece.left, piece.top, piece.width, 255);
         connect(box, &QCheckBox::clicked, this, [this] { ApplyHit = 0; });
@@ -78,13 +78,15 @@ void DisplayOptionsDialog::buildBoxes() {
 }
 
 void DisplayOptionsDialog::buildButtons() {
-    Frame2_ = makeFrame(this, QStringLiteral("Frame2"), 0, 1080, 3615, 615);
-    okayButton_ = FlatButton::create(Frame2_, QStringLiteral("Okay"), QStringLiteral("Command1"),
-                                     QStringLiteral("Label1"), 120, 240, 975, 255);
-    applyButton_ = FlatButton::create(Frame2_, QStringLiteral("Apply"), QStringLiteral("Command3"),
-                                      QStringLiteral("Label2"), 1320, 240, 975, 255);
+    buttonsFrame_ = makeFrame(this, QStringLiteral("Frame2"), 0, 1080, 3615, 615);
+    okayButton_ =
+        FlatButton::create(buttonsFrame_, QStringLiteral("Okay"), QStringLiteral("Command1"),
+                           QStringLiteral("Label1"), 120, 240, 975, 255);
+    applyButton_ =
+        FlatButton::create(buttonsFrame_, QStringLiteral("Apply"), QStringLiteral("Command3"),
+                           QStringLiteral("Label2"), 1320, 240, 975, 255);
     cancelButton_ =
-        FlatButton::create(Frame2_, QStringLiteral("Cancel"), QStringLiteral("Command2"),
+        FlatButton::create(buttonsFrame_, QStringLiteral("Cancel"), QStringLiteral("Command2"),
                            QStringLiteral("Label3"), 2520, 240, 975, 255);
     connect(okayButton_.button, &QPushButton::clicked, this, &DisplayOptionsDialog::okay);
     connect(applyButton_.button, &QPushButton::clicked, this, &DisplayOptionsDialog::apply);
@@ -117,7 +119,7 @@ void DisplayOptionsDialog::setUpHover() {
         }
     };
     hover->onHover(this, showAllLabels);
-    hover->onHover(Frame1_, showAllLabels);
+    hover->onHover(boxesFrame_, showAllLabels);
 }
 
 QCheckBox* DisplayOptionsDialog::check(int n) const {

@@ -57,8 +57,8 @@ private:
     Settings& settings_;
     std::function<void()> refreshList2_;
     std::function<void()> setTop_;
-    QGroupBox* Frame1_ = nullptr;
-    QGroupBox* Frame2_ = nullptr;
+    QGroupBox* boxesFrame_ = nullptr;   // Frame1
+    QGroupBox* buttonsFrame_ = nullptr; // Frame2
     std::array<QCheckBox*, 6> checks_{};
     FlatButton okayButton_;   // Command1 / Label1
     FlatButton applyButton_;  // Command3 / Label2

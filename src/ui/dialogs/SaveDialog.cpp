@@ -42,8 +42,8 @@ SaveDialog::SaveDialog(const AppState& state, Host& host, const QString& folder,
 }
 
 void SaveDialog::buildFileSelector() {
-    Frame4_ = makeGreyFrame(this, QStringLiteral("Frame4"), QStringLiteral("File selector"), 0, 0,
-                            6375, 2775);
+    selectorFrame_ = makeGreyFrame(this, QStringLiteral("Frame4"), QStringLiteral("File selector"),
+                                   0, 0, 6375, 2775);
     // The name box keeps its text when the folder changes.
     selector_ =
         new FileSelectorPanel({.driveName = QStringLiteral("Drive1"),
@@ -53,51 +53,52 @@ void SaveDialog::buildFileSelector() {
                                .treePlace = QRect(120, 600, 2775, 2055),
                                .fileListPlace = QRect(3000, 240, 3255, 2400),
                                .filter = FileFilter::namePatterns(savePattern(SaveKind::Playlist))},
-                              Frame4_);
-    File1_ = selector_->fileList();
+                              selectorFrame_);
+    fileList_ = selector_->fileList();
     selector_->driveList()->setAccessibleName(QStringLiteral("Drive"));
     // On Linux a drop-down list is read by its current text; this says what it is.
     selector_->driveList()->setAccessibleDescription(QStringLiteral("Drive"));
     selector_->folderTree()->setAccessibleName(QStringLiteral("Folder"));
-    File1_->setAccessibleName(Frame4_->title());
+    fileList_->setAccessibleName(selectorFrame_->title());
     connect(selector_, &FileSelectorPanel::driveNotAvailable, this, [this] {
         host_.showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
     });
-    connect(File1_, &FileList::fileClicked, this, [this](const QString& name) {
-        Text1_->setText(folderFilePath(File1_->folder(), name));
+    connect(fileList_, &FileList::fileClicked, this, [this](const QString& name) {
+        saveNameBox_->setText(folderFilePath(fileList_->folder(), name));
     });
 }
 
 void SaveDialog::buildSaveAs() {
-    Frame3_ = makeGreyFrame(this, QStringLiteral("Frame3"), QStringLiteral("Save as"), 0, 2760,
-                            6375, 615);
-    Text1_ = new QLineEdit(Frame3_);
-    Text1_->setObjectName(QStringLiteral("Text1"));
-    Text1_->setAccessibleName(Frame3_->title());
-    giveListLook(Text1_);
-    placeInTwips(Text1_, 120, 240, 6135, 285);
+    saveAsFrame_ = makeGreyFrame(this, QStringLiteral("Frame3"), QStringLiteral("Save as"), 0, 2760,
+                                 6375, 615);
+    saveNameBox_ = new QLineEdit(saveAsFrame_);
+    saveNameBox_->setObjectName(QStringLiteral("Text1"));
+    saveNameBox_->setAccessibleName(saveAsFrame_->title());
+    giveListLook(saveNameBox_);
+    placeInTwips(saveNameBox_, 120, 240, 6135, 285);
 
-    Frame2_ = makeGreyFrame(this, QStringLiteral("Frame2"), QString(), 0, 3360, 2775, 615);
-    Check1_ = new QCheckBox(QStringLiteral("Save as Inventory"), Frame2_);
-    Check1_->setObjectName(QStringLiteral("Check1"));
+    inventoryFrame_ = makeGreyFrame(this, QStringLiteral("Frame2"), QString(), 0, 3360, 2775, 615);
+    inventoryBox_ = new QCheckBox(QStringLiteral("Save as Inventory"), inventoryFrame_);
+    inventoryBox_->setObjectName(QStringLiteral("Check1"));
     // The caption stands on the left of the box.
-    Check1_->setLayoutDirection(Qt::RightToLeft);
-    placeInTwips(Check1_, 240, 240, 2295, 195);
-    connect(Check1_, &QCheckBox::clicked, this, &SaveDialog::switchKind);
+    inventoryBox_->setLayoutDirection(Qt::RightToLeft);
+    placeInTwips(inventoryBox_, 240, 240, 2295, 195);
+    connect(inventoryBox_, &QCheckBox::clicked, this, &SaveDialog::switchKind);
 }
 
 void SaveDialog::buildButtons() {
-    Frame1_ = makeGreyFrame(this, QStringLiteral("Frame1"), QString(), 2880, 3360, 3495, 615);
-    okayButton_ = FlatButton::create(Frame1_, QStringLiteral("Okay"), QStringLiteral("Command1"),
-                                     QStringLiteral("Label2"), 120, 240, 1575, 255);
+    buttonsFrame_ = makeGreyFrame(this, QStringLiteral("Frame1"), QString(), 2880, 3360, 3495, 615);
+    okayButton_ =
+        FlatButton::create(buttonsFrame_, QStringLiteral("Okay"), QStringLiteral("Command1"),
+                           QStringLiteral("Label2"), 120, 240, 1575, 255);
     cancelButton_ =
-        FlatButton::create(Frame1_, QStringLiteral("Cancel"), QStringLiteral("Command2"),
+        FlatButton::create(buttonsFrame_, QStringLiteral("Cancel"), QStringLiteral("Command2"),
                            QStringLiteral("Label3"), 1920, 240, 1455, 255);
     connect(okayButton_.button, &QPushButton::clicked, this, &SaveDialog::okay);
     connect(cancelButton_.button, &QPushButton::clicked, this, &SaveDialog::reject);
 
-    tm2::setTabOrder({selector_->driveList(), selector_->folderTree(), File1_, Text1_, Check1_,
-                      okayButton_, cancelButton_});
+    tm2::setTabOrder({selector_->driveList(), selector_->folderTree(), fileList_, saveNameBox_,
+                      inventoryBox_, okayButton_, cancelButton_});
     enterClicks(this, okayButton_.button);
 }
 
@@ -105,34 +106,34 @@ void SaveDialog::setUpHover() {
     auto* hover = new HoverRules(this);
     hover->showsButton(okayButton_);
     hover->showsButton(cancelButton_);
-    for (QWidget* area :
-         std::initializer_list<QWidget*>{this, Frame1_, Frame2_, Frame3_, Frame4_, Text1_})
+    for (QWidget* area : std::initializer_list<QWidget*>{
+             this, buttonsFrame_, inventoryFrame_, saveAsFrame_, selectorFrame_, saveNameBox_})
         hover->hidesButtons(area, {okayButton_, cancelButton_});
 }
 
 QString SaveDialog::nameBoxText() const {
-    return Text1_->text();
+    return saveNameBox_->text();
 }
 
 void SaveDialog::offerTarget(const QStringList& endings) {
-    const SaveKind kind = Check1_->isChecked() ? SaveKind::Inventory : SaveKind::Playlist;
+    const SaveKind kind = inventoryBox_->isChecked() ? SaveKind::Inventory : SaveKind::Playlist;
     const OfferedTarget offered =
-        offerSaveTarget(File1_->folder(), File1_->fileNames(), endings, kind);
-    Text1_->setText(offered.path);
+        offerSaveTarget(fileList_->folder(), fileList_->fileNames(), endings, kind);
+    saveNameBox_->setText(offered.path);
     if (offered.fileIndex >= 0)
-        File1_->setCurrentRow(offered.fileIndex);
+        fileList_->setCurrentRow(offered.fileIndex);
 }
 
 void SaveDialog::switchKind() {
-    const SaveKind kind = Check1_->isChecked() ? SaveKind::Inventory : SaveKind::Playlist;
-    File1_->setFilter(FileFilter::namePatterns(savePattern(kind)));
-    File1_->setFolder(File1_->folder());
+    const SaveKind kind = inventoryBox_->isChecked() ? SaveKind::Inventory : SaveKind::Playlist;
+    fileList_->setFilter(FileFilter::namePatterns(savePattern(kind)));
+    fileList_->setFolder(fileList_->folder());
     offerTarget({QStringLiteral("m3u"), QStringLiteral("txt")});
 }
 
 void SaveDialog::okay() {
-    const SaveKind kind = Check1_->isChecked() ? SaveKind::Inventory : SaveKind::Playlist;
-    const QString target = Text1_->text();
+    const SaveKind kind = inventoryBox_->isChecked() ? SaveKind::Inventory : SaveKind::Playlist;
+    const QString target = saveNameBox_->text();
     // The offered name is often a playlist that is already there: one click
     // on Okay must not replace it unasked. "No" leaves the dialog as it is.
     if (saveWouldReplace(target) && !host_.askYesNo(replaceQuestion(target), windowTitle()))

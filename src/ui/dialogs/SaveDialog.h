@@ -60,16 +60,16 @@ private:
     std::function<void()> setTop_;
     std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTime(); };
 
-    QGroupBox* Frame1_ = nullptr;
-    QGroupBox* Frame2_ = nullptr;
-    QGroupBox* Frame3_ = nullptr;
-    QGroupBox* Frame4_ = nullptr;
+    QGroupBox* buttonsFrame_ = nullptr;   // Frame1
+    QGroupBox* inventoryFrame_ = nullptr; // Frame2
+    QGroupBox* saveAsFrame_ = nullptr;    // Frame3
+    QGroupBox* selectorFrame_ = nullptr;  // Frame4
     FileSelectorPanel* selector_ = nullptr;
-    FileList* File1_ = nullptr;
-    QLineEdit* Text1_ = nullptr;
-    QCheckBox* Check1_ = nullptr;
-    FlatButton okayButton_;   // Command1 / Label2
-    FlatButton cancelButton_; // Command2 / Label3
+    FileList* fileList_ = nullptr;      // File1
+    QLineEdit* saveNameBox_ = nullptr;  // Text1
+    QCheckBox* inventoryBox_ = nullptr; // Check1, "Save as Inventory"
+    FlatButton okayButton_;             // Command1 / Label2
+    FlatButton cancelButton_;           // Command2 / Label3
 };
 
 } // namespace tm2

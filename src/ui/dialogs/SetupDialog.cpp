@@ -61,14 +61,14 @@ SetupDialog::SetupDialog(Settings& settings, Host& host, const LoadFrom from, QW
     setUpHover();
 
     locator_->start(QStringLiteral("/"));
-    Text1_->setText(settings_.EXENAME);
+    playerPathBox_->setText(settings_.EXENAME);
     if (from == LoadFrom::Variables)
         setBoxesFromVariables();
 }
 
 void SetupDialog::buildLocator() {
-    Frame3_ = makeGreyFrame(this, QStringLiteral("Frame3"), QStringLiteral("WinPlay3.Exe Locator"),
-                            0, 0, 6615, 2535);
+    locatorFrame_ = makeGreyFrame(this, QStringLiteral("Frame3"),
+                                  QStringLiteral("WinPlay3.Exe Locator"), 0, 0, 6615, 2535);
     locator_ = new FileSelectorPanel({.driveName = QStringLiteral("Drive2"),
                                       .treeName = QStringLiteral("Dir2"),
                                       .fileListName = QStringLiteral("File1"),
@@ -76,51 +76,54 @@ void SetupDialog::buildLocator() {
                                       .treePlace = QRect(120, 600, 3375, 1830),
                                       .fileListPlace = QRect(3600, 240, 2895, 2205),
                                       .filter = FileFilter::executables()},
-                                     Frame3_);
-    Dir2_ = locator_->folderTree();
-    File1_ = locator_->fileList();
+                                     locatorFrame_);
+    folderTree_ = locator_->folderTree();
+    fileList_ = locator_->fileList();
     locator_->driveList()->setAccessibleName(QStringLiteral("Drive"));
     // On Linux a drop-down list is read by its current text; this says what it is.
     locator_->driveList()->setAccessibleDescription(QStringLiteral("Drive"));
-    Dir2_->setAccessibleName(QStringLiteral("Folder"));
-    File1_->setAccessibleName(Frame3_->title());
+    folderTree_->setAccessibleName(QStringLiteral("Folder"));
+    fileList_->setAccessibleName(locatorFrame_->title());
 
-    Frame4_ = makeGreyFrame(this, QStringLiteral("Frame4"), QStringLiteral("Player Location"), 0,
-                            2520, 6615, 615);
-    Text1_ = new QLineEdit(Frame4_);
-    Text1_->setObjectName(QStringLiteral("Text1"));
-    Text1_->setAccessibleName(Frame4_->title());
-    giveListLook(Text1_);
-    placeInTwips(Text1_, 120, 240, 6375, 285);
+    locationFrame_ = makeGreyFrame(this, QStringLiteral("Frame4"),
+                                   QStringLiteral("Player Location"), 0, 2520, 6615, 615);
+    playerPathBox_ = new QLineEdit(locationFrame_);
+    playerPathBox_->setObjectName(QStringLiteral("Text1"));
+    playerPathBox_->setAccessibleName(locationFrame_->title());
+    giveListLook(playerPathBox_);
+    placeInTwips(playerPathBox_, 120, 240, 6375, 285);
 
     connect(locator_, &FileSelectorPanel::driveNotAvailable, this, [this] {
         host_.showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
     });
-    connect(File1_, &FileList::fileClicked, this,
-            [this](const QString& name) { Text1_->setText(folderFilePath(Dir2_->path(), name)); });
+    connect(fileList_, &FileList::fileClicked, this, [this](const QString& name) {
+        playerPathBox_->setText(folderFilePath(folderTree_->path(), name));
+    });
 }
 
 void SetupDialog::buildOptions() {
-    Frame1_ = makeGreyFrame(this, QStringLiteral("Frame1"), QStringLiteral("Options"), 0, 3120,
-                            6615, 1935);
+    optionsFrame_ = makeGreyFrame(this, QStringLiteral("Frame1"), QStringLiteral("Options"), 0,
+                                  3120, 6615, 1935);
     for (const OptionBox& option : optionBoxes) {
-        auto* box = new QCheckBox(QString::fromUtf16(option.caption), Frame1_);
+        auto* box = new QCheckBox(QString::fromUtf16(option.caption), optionsFrame_);
         box->setObjectName(QStringLiteral("Check") + QString::number(option.number));
         placeInTwips(box, option.left, option.top, option.width, 255);
         checks_[static_cast<size_t>(option.number - 1)] = box;
     }
     fitCaptions(QList<QAbstractButton*>(checks_.begin(), checks_.end()));
 
-    Frame2_ = makeGreyFrame(Frame1_, QStringLiteral("Frame2"), QString(), 4200, 1200, 2295, 615);
-    okayButton_ = FlatButton::create(Frame2_, QStringLiteral("Okay"), QStringLiteral("Command19"),
-                                     QStringLiteral("Label2"), 120, 240, 975, 255);
+    buttonsFrame_ =
+        makeGreyFrame(optionsFrame_, QStringLiteral("Frame2"), QString(), 4200, 1200, 2295, 615);
+    okayButton_ =
+        FlatButton::create(buttonsFrame_, QStringLiteral("Okay"), QStringLiteral("Command19"),
+                           QStringLiteral("Label2"), 120, 240, 975, 255);
     cancelButton_ =
-        FlatButton::create(Frame2_, QStringLiteral("Cancel"), QStringLiteral("Command1"),
+        FlatButton::create(buttonsFrame_, QStringLiteral("Cancel"), QStringLiteral("Command1"),
                            QStringLiteral("Label3"), 1200, 240, 975, 255);
     connect(okayButton_.button, &QPushButton::clicked, this, &SetupDialog::okay);
     connect(cancelButton_.button, &QPushButton::clicked, this, &SetupDialog::reject);
 
-    std::vector<TabStop> stops{locator_->driveList(), Dir2_, File1_, Text1_};
+    std::vector<TabStop> stops{locator_->driveList(), folderTree_, fileList_, playerPathBox_};
     for (const OptionBox& option : optionBoxes)
         stops.emplace_back(check(option.number));
     stops.emplace_back(okayButton_);
@@ -133,7 +136,7 @@ void SetupDialog::setUpHover() {
     auto* hover = new HoverRules(this);
     hover->showsButton(okayButton_);
     hover->showsButton(cancelButton_);
-    for (QWidget* area : {Frame1_, Frame2_})
+    for (QWidget* area : {optionsFrame_, buttonsFrame_})
         hover->hidesButtons(area, {okayButton_, cancelButton_});
 }
 
@@ -148,15 +151,15 @@ void SetupDialog::setBoxesFromVariables() {
 }
 
 void SetupDialog::setPlayerLocation(const QString& location) {
-    Text1_->setText(location);
+    playerPathBox_->setText(location);
 }
 
 QString SetupDialog::playerLocation() const {
-    return Text1_->text();
+    return playerPathBox_->text();
 }
 
 void SetupDialog::okay() {
-    settings_.EXENAME = Text1_->text();
+    settings_.EXENAME = playerPathBox_->text();
     for (const SettingKey& option : OptionKeys)
         settings_.*option.variable = checkValue(check(option.box));
     done(QDialog::Accepted);

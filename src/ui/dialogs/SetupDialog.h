@@ -51,7 +51,7 @@ public:
     void setPlayerLocation(const QString& location);
     QString playerLocation() const;
 
-    FolderTree* folderTree() const { return Dir2_; }
+    FolderTree* folderTree() const { return folderTree_; }
 
 private:
     void buildLocator();
@@ -61,14 +61,14 @@ private:
 
     Settings& settings_;
     Host& host_;
-    QGroupBox* Frame1_ = nullptr;
-    QGroupBox* Frame2_ = nullptr;
-    QGroupBox* Frame3_ = nullptr;
-    QGroupBox* Frame4_ = nullptr;
+    QGroupBox* optionsFrame_ = nullptr;  // Frame1
+    QGroupBox* buttonsFrame_ = nullptr;  // Frame2
+    QGroupBox* locatorFrame_ = nullptr;  // Frame3
+    QGroupBox* locationFrame_ = nullptr; // Frame4, "Player Location"
     FileSelectorPanel* locator_ = nullptr;
-    FolderTree* Dir2_ = nullptr;
-    FileList* File1_ = nullptr;
-    QLineEdit* Text1_ = nullptr;
+    FolderTree* folderTree_ = nullptr;   // Dir2
+    FileList* fileList_ = nullptr;       // File1
+    QLineEdit* playerPathBox_ = nullptr; // Text1
     std::array<QCheckBox*, 7> checks_{};
     FlatButton okayButton_;   // Command19 / Label2
     FlatButton cancelButton_; // Command1 / Label3

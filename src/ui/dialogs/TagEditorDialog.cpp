@@ -59,64 +59,64 @@ TagEditorDialog::TagEditorDialog(Host& host, std::function<void()> refreshTables
 }
 
 void TagEditorDialog::buildFrame() {
-    Frame3_ = new QGroupBox(QStringLiteral("File info"), this);
-    Frame3_->setObjectName(QStringLiteral("Frame3"));
-    giveGreyBackground(Frame3_);
-    placeInTwips(Frame3_, 0, 0, 4335, 2055);
+    fileInfoFrame_ = new QGroupBox(QStringLiteral("File info"), this);
+    fileInfoFrame_->setObjectName(QStringLiteral("Frame3"));
+    giveGreyBackground(fileInfoFrame_);
+    placeInTwips(fileInfoFrame_, 0, 0, 4335, 2055);
 
     const Qt::Alignment right = Qt::AlignRight;
-    QLabel* title = makeCaption(Frame3_, QStringLiteral("Label1"), QStringLiteral("Title"), 240,
-                                240, 495, right);
-    QLabel* artist = makeCaption(Frame3_, QStringLiteral("Label2"), QStringLiteral("Artist"), 240,
-                                 600, 495, right);
-    QLabel* album = makeCaption(Frame3_, QStringLiteral("Label3"), QStringLiteral("Album"), 240,
-                                960, 495, right);
-    QLabel* year = makeCaption(Frame3_, QStringLiteral("Label4"), QStringLiteral("Year"), 240, 1320,
-                               495, right);
-    QLabel* genre = makeCaption(Frame3_, QStringLiteral("Label5"), QStringLiteral("Genre"), 1560,
-                                1320, 615, right);
-    QLabel* comment = makeCaption(Frame3_, QStringLiteral("Label6"), QStringLiteral("Comment"), 120,
-                                  1680, 735, Qt::AlignLeft);
+    QLabel* title = makeCaption(fileInfoFrame_, QStringLiteral("Label1"), QStringLiteral("Title"),
+                                240, 240, 495, right);
+    QLabel* artist = makeCaption(fileInfoFrame_, QStringLiteral("Label2"), QStringLiteral("Artist"),
+                                 240, 600, 495, right);
+    QLabel* album = makeCaption(fileInfoFrame_, QStringLiteral("Label3"), QStringLiteral("Album"),
+                                240, 960, 495, right);
+    QLabel* year = makeCaption(fileInfoFrame_, QStringLiteral("Label4"), QStringLiteral("Year"),
+                               240, 1320, 495, right);
+    QLabel* genre = makeCaption(fileInfoFrame_, QStringLiteral("Label5"), QStringLiteral("Genre"),
+                                1560, 1320, 615, right);
+    QLabel* comment = makeCaption(fileInfoFrame_, QStringLiteral("Label6"),
+                                  QStringLiteral("Comment"), 120, 1680, 735, Qt::AlignLeft);
 
-    Text1_ = makeBox(Frame3_, QStringLiteral("Text1"), TextLimit, 840, 240, 3375);
-    Text2_ = makeBox(Frame3_, QStringLiteral("Text2"), TextLimit, 840, 600, 3375);
-    Text3_ = makeBox(Frame3_, QStringLiteral("Text3"), TextLimit, 840, 960, 3375);
-    Text4_ = makeBox(Frame3_, QStringLiteral("Text4"), YearLimit, 840, 1320, 615);
-    Text6_ = makeBox(Frame3_, QStringLiteral("Text6"), TextLimit, 840, 1680, 3375);
+    titleBox_ = makeBox(fileInfoFrame_, QStringLiteral("Text1"), TextLimit, 840, 240, 3375);
+    artistBox_ = makeBox(fileInfoFrame_, QStringLiteral("Text2"), TextLimit, 840, 600, 3375);
+    albumBox_ = makeBox(fileInfoFrame_, QStringLiteral("Text3"), TextLimit, 840, 960, 3375);
+    yearBox_ = makeBox(fileInfoFrame_, QStringLiteral("Text4"), YearLimit, 840, 1320, 615);
+    commentBox_ = makeBox(fileInfoFrame_, QStringLiteral("Text6"), TextLimit, 840, 1680, 3375);
 
-    Combo1_ = new QComboBox(Frame3_);
-    Combo1_->setObjectName(QStringLiteral("Combo1"));
-    Combo1_->setEditable(false);
-    Combo1_->addItems(GenreChoices());
-    Combo1_->setCurrentIndex(0);
-    giveListLook(Combo1_);
-    placeInTwips(Combo1_, 2280, 1320, 1935, 315);
+    genreList_ = new QComboBox(fileInfoFrame_);
+    genreList_->setObjectName(QStringLiteral("Combo1"));
+    genreList_->setEditable(false);
+    genreList_->addItems(GenreChoices());
+    genreList_->setCurrentIndex(0);
+    giveListLook(genreList_);
+    placeInTwips(genreList_, 2280, 1320, 1935, 315);
 
     // Each box is named by its caption, for screen readers too.
-    title->setBuddy(Text1_);
-    artist->setBuddy(Text2_);
-    album->setBuddy(Text3_);
-    year->setBuddy(Text4_);
-    genre->setBuddy(Combo1_);
-    comment->setBuddy(Text6_);
+    title->setBuddy(titleBox_);
+    artist->setBuddy(artistBox_);
+    album->setBuddy(albumBox_);
+    year->setBuddy(yearBox_);
+    genre->setBuddy(genreList_);
+    comment->setBuddy(commentBox_);
 
     // The path lies on the dialog, over the frame's top edge.
     // Read-only rather than disabled, so that the path can be selected and
     // has a tooltip; it keeps the greyed look and stays out of the Tab
     // order of the boxes.
-    Text5_ = new QLineEdit(this);
-    Text5_->setObjectName(QStringLiteral("Text5"));
-    Text5_->setReadOnly(true);
-    Text5_->setFocusPolicy(Qt::ClickFocus);
-    QPalette greyed = Text5_->palette();
+    pathBox_ = new QLineEdit(this);
+    pathBox_->setObjectName(QStringLiteral("Text5"));
+    pathBox_->setReadOnly(true);
+    pathBox_->setFocusPolicy(Qt::ClickFocus);
+    QPalette greyed = pathBox_->palette();
     for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text}) {
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
             greyed.setColor(group, role, greyed.color(QPalette::Disabled, role));
     }
-    Text5_->setPalette(greyed);
-    Text5_->setAccessibleName(QStringLiteral("Path"));
-    placeInTwips(Text5_, 1800, 0, 1815, 285);
-    Text5_->raise();
+    pathBox_->setPalette(greyed);
+    pathBox_->setAccessibleName(QStringLiteral("Path"));
+    placeInTwips(pathBox_, 1800, 0, 1815, 285);
+    pathBox_->raise();
 }
 
 void TagEditorDialog::buildButtons() {
@@ -130,8 +130,8 @@ void TagEditorDialog::buildButtons() {
     connect(wipeButton_.button, &QPushButton::clicked, this, &TagEditorDialog::wipeTag);
     connect(cancelButton_.button, &QPushButton::clicked, this, &TagEditorDialog::reject);
 
-    tm2::setTabOrder(
-        {Text1_, Text2_, Text3_, Text4_, Combo1_, Text6_, wipeButton_, okayButton_, cancelButton_});
+    tm2::setTabOrder({titleBox_, artistBox_, albumBox_, yearBox_, genreList_, commentBox_,
+                      wipeButton_, okayButton_, cancelButton_});
     enterClicks(this, okayButton_.button);
 }
 
@@ -153,7 +153,7 @@ void TagEditorDialog::setUpHover() {
         okay.hideButton();
         cancel.hideButton();
     });
-    hover->onHover(Frame3_, [okay, cancel, wipe] {
+    hover->onHover(fileInfoFrame_, [okay, cancel, wipe] {
         for (const FlatButton& flat : {okay, cancel, wipe})
             flat.label->show();
         okay.hideButton();
@@ -169,22 +169,22 @@ void TagEditorDialog::setUpHover() {
 
 void TagEditorDialog::fill(const TagEditorContents& contents) {
     path_ = contents.path;
-    Text5_->setText(contents.path);
+    pathBox_->setText(contents.path);
     // The end of a long path names the song; the tooltip has all of it.
-    Text5_->setCursorPosition(int(contents.path.size()));
-    Text5_->setToolTip(plainToolTip(contents.path));
-    Text1_->setText(contents.texts.title);
-    Text2_->setText(contents.texts.artist);
-    Text3_->setText(contents.texts.album);
-    Text4_->setText(contents.texts.year);
-    Text6_->setText(contents.texts.comment);
-    Combo1_->setCurrentIndex(contents.genre);
+    pathBox_->setCursorPosition(int(contents.path.size()));
+    pathBox_->setToolTip(plainToolTip(contents.path));
+    titleBox_->setText(contents.texts.title);
+    artistBox_->setText(contents.texts.artist);
+    albumBox_->setText(contents.texts.album);
+    yearBox_->setText(contents.texts.year);
+    commentBox_->setText(contents.texts.comment);
+    genreList_->setCurrentIndex(contents.genre);
 }
 
 void TagEditorDialog::okay() {
-    const TagTexts texts{Text1_->text(), Text2_->text(), Text3_->text(), Text4_->text(),
-                         Text6_->text()};
-    WriteTag(path_, texts, Combo1_->currentIndex(), host_);
+    const TagTexts texts{titleBox_->text(), artistBox_->text(), albumBox_->text(), yearBox_->text(),
+                         commentBox_->text()};
+    WriteTag(path_, texts, genreList_->currentIndex(), host_);
     refreshTables_();
     accept();
 }

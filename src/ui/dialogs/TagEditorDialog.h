@@ -43,17 +43,17 @@ private:
     Host& host_;
     std::function<void()> refreshTables_;
     std::function<void()> unloaded_;
-    QGroupBox* Frame3_ = nullptr;
-    LimitedTextBox* Text1_ = nullptr; // title
-    LimitedTextBox* Text2_ = nullptr; // artist
-    LimitedTextBox* Text3_ = nullptr; // album
-    LimitedTextBox* Text4_ = nullptr; // year
-    LimitedTextBox* Text6_ = nullptr; // comment
-    QLineEdit* Text5_ = nullptr;      // the song's full path
-    QComboBox* Combo1_ = nullptr;     // genre
-    FlatButton okayButton_;           // Command1 / Label7
-    FlatButton cancelButton_;         // Command2 / Label8
-    FlatButton wipeButton_;           // Command3 / Label9
+    QGroupBox* fileInfoFrame_ = nullptr;   // Frame3
+    LimitedTextBox* titleBox_ = nullptr;   // Text1
+    LimitedTextBox* artistBox_ = nullptr;  // Text2
+    LimitedTextBox* albumBox_ = nullptr;   // Text3
+    LimitedTextBox* yearBox_ = nullptr;    // Text4
+    LimitedTextBox* commentBox_ = nullptr; // Text6
+    QLineEdit* pathBox_ = nullptr;         // Text5, the song's full path
+    QComboBox* genreList_ = nullptr;       // Combo1
+    FlatButton okayButton_;                // Command1 / Label7
+    FlatButton cancelButton_;              // Command2 / Label8
+    FlatButton wipeButton_;                // Command3 / Label9
     // The song's path as the file system knows it: the tag is written
     // there, not to the path box's text, which is only shown.
     QString path_;

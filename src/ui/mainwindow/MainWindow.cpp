@@ -135,7 +135,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     buildFlatButtons();
     setKeyboardOrder();
     wireHoverRules();
-    lists_ = std::make_unique<SongLists>(state_, List1, List2);
+    lists_ = std::make_unique<SongLists>(state_, playlistView_, folderView_);
     wireCommands();
     MainWindowView& view = *this;
     selectorCommands_ =
@@ -146,13 +146,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     playerCommands_ = std::make_unique<PlayerController>(state_, *this, *lists_, buttons_, view,
                                                          selectorCommands_->playNowItem());
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::recordWindowPosition);
-    connect(Timer1, &QTimer::timeout, this, [this] { playerCommands_->tick(); });
+    secondTimer_ = new QTimer(this);
+    secondTimer_->setObjectName(QStringLiteral("Timer1"));
+    secondTimer_->setInterval(1000);
+    connect(secondTimer_, &QTimer::timeout, this, &MainWindow::recordWindowPosition);
+    connect(secondTimer_, &QTimer::timeout, this, [this] { playerCommands_->tick(); });
 
-    form3_ = new DisplayOptionsDialog(
+    displayOptionsDialog_ = new DisplayOptionsDialog(
         state_.settings, [this] { RefreshList2(); }, [this] { SetTop(); }, this);
 
     // Key preview: the window sees every key before the focused control.
@@ -163,13 +163,14 @@ MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     // The lists go before the child widgets do; what those widgets report
     // while they are taken down must not reach them.
-    for (QObject* source : std::initializer_list<QObject*>{List1, List2, Dir1, Drive1})
+    for (QObject* source :
+         std::initializer_list<QObject*>{playlistView_, folderView_, folderTree_, driveList_})
         source->disconnect(this);
 }
 
 void MainWindow::buildFileSelector() {
-    Frame1 = makeGreyFrame(this, QStringLiteral("Frame1"), QStringLiteral("File Selector"), 0, 0,
-                           8415, 3015);
+    selectorFrame_ = makeGreyFrame(this, QStringLiteral("Frame1"), QStringLiteral("File Selector"),
+                                   0, 0, 8415, 3015);
 
     // The window lists the tree's folder itself (Dir1_Change) and fills the
     // hidden file list and the drive box from that listing.
@@ -182,50 +183,51 @@ void MainWindow::buildFileSelector() {
                                             .filter = FileFilter(),
                                             .followsTree = false,
                                             .driveBoxReturns = false},
-                                           Frame1);
-    Drive1 = selector->driveList();
-    Dir1 = selector->folderTree();
-    File1 = selector->fileList();
+                                           selectorFrame_);
+    driveList_ = selector->driveList();
+    folderTree_ = selector->folderTree();
+    fileList_ = selector->fileList();
     connect(selector, &FileSelectorPanel::driveNotAvailable, this, [this] {
         showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
     });
 
-    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    driveList_->setAccessibleName(QStringLiteral("Drive"));
     // On Linux a drop-down list is read by its current text; this says what it is.
-    Drive1->setAccessibleDescription(QStringLiteral("Drive"));
-    Dir1->setAccessibleName(QStringLiteral("Folder"));
+    driveList_->setAccessibleDescription(QStringLiteral("Drive"));
+    folderTree_->setAccessibleName(QStringLiteral("Folder"));
 
-    List2 = new SongListView(Frame1);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setAccessibleName(Frame1->title());
-    placeInTwips(List2, 3600, 240, 4695, 2010);
-    showCutRowsInToolTips(List2);
-    showCutRowsInToolTips(Dir1);
+    folderView_ = new SongListView(selectorFrame_);
+    folderView_->setObjectName(QStringLiteral("List2"));
+    folderView_->setAccessibleName(selectorFrame_->title());
+    placeInTwips(folderView_, 3600, 240, 4695, 2010);
+    showCutRowsInToolTips(folderView_);
+    showCutRowsInToolTips(folderTree_);
 
-    Label9 = makeStatusLine(Frame1, QStringLiteral("Label9"), QStringLiteral("Ready..."));
-    placeInTwips(Label9, 3600, 2640, 4695, 255);
+    statusLine_ =
+        makeStatusLine(selectorFrame_, QStringLiteral("Label9"), QStringLiteral("Ready..."));
+    placeInTwips(statusLine_, 3600, 2640, 4695, 255);
 }
 
 void MainWindow::buildPlaylistFrame() {
-    Frame2 = makeGreyFrame(this, QStringLiteral("Frame2"), QStringLiteral("Song Playlist"), 0, 3000,
-                           8415, 3495);
+    playlistFrame_ = makeGreyFrame(this, QStringLiteral("Frame2"), QStringLiteral("Song Playlist"),
+                                   0, 3000, 8415, 3495);
 
-    auto* sortBy = new QLabel(QStringLiteral("Sort by"), Frame2);
+    auto* sortBy = new QLabel(QStringLiteral("Sort by"), playlistFrame_);
     sortBy->setObjectName(QStringLiteral("Label1"));
     placeInTwips(sortBy, 120, 240, 495, 255);
     // Wider than its place in our font: it may take the gap before "Title".
     fitLabelCaption(sortBy, twipsToPixels(SortButtonRow[0].left) - sortBy->x());
 
-    List1 = new SongListView(Frame2);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setAccessibleName(Frame2->title());
-    placeInTwips(List1, 120, 480, 8175, 2205);
-    showCutRowsInToolTips(List1);
+    playlistView_ = new SongListView(playlistFrame_);
+    playlistView_->setObjectName(QStringLiteral("List1"));
+    playlistView_->setAccessibleName(playlistFrame_->title());
+    placeInTwips(playlistView_, 120, 480, 8175, 2205);
+    showCutRowsInToolTips(playlistView_);
 
-    Label4 =
-        makeStatusLine(Frame2, QStringLiteral("Label4"), QStringLiteral("No songs in playlist"));
-    Label4->setAlignment(Qt::AlignCenter);
-    placeInTwips(Label4, 120, 3120, 8175, 255);
+    playlistStatusLine_ = makeStatusLine(playlistFrame_, QStringLiteral("Label4"),
+                                         QStringLiteral("No songs in playlist"));
+    playlistStatusLine_->setAlignment(Qt::AlignCenter);
+    placeInTwips(playlistStatusLine_, 120, 3120, 8175, 255);
 }
 
 void MainWindow::buildFlatButtons() {
@@ -238,21 +240,21 @@ void MainWindow::buildFlatButtons() {
                                             top, place.width, FlatButtonHeight));
         }
     };
-    addRow(Frame1, SelectorRowTop, SelectorButtonRow);
-    addRow(Frame2, SortRowTop, SortButtonRow);
-    addRow(Frame2, PlaylistRowTop, PlaylistButtonRow);
+    addRow(selectorFrame_, SelectorRowTop, SelectorButtonRow);
+    addRow(playlistFrame_, SortRowTop, SortButtonRow);
+    addRow(playlistFrame_, PlaylistRowTop, PlaylistButtonRow);
 }
 
 // Reading order: the file selector, its buttons, then the playlist's sort
 // buttons, the playlist and the buttons under it. The status lines take no
 // focus.
 void MainWindow::setKeyboardOrder() {
-    std::vector<TabStop> stops{Drive1, Dir1, List2};
+    std::vector<TabStop> stops{driveList_, folderTree_, folderView_};
     for (const FlatButtonPlace& place : SelectorButtonRow)
         stops.emplace_back(buttons_[place.command]);
     for (const FlatButtonPlace& place : SortButtonRow)
         stops.emplace_back(buttons_[place.command]);
-    stops.emplace_back(List1);
+    stops.emplace_back(playlistView_);
     for (const FlatButtonPlace& place : PlaylistButtonRow)
         stops.emplace_back(buttons_[place.command]);
     tm2::setTabOrder(stops);
@@ -277,21 +279,22 @@ void MainWindow::wireHoverRules() {
         });
     }
     for (QWidget* area :
-         std::initializer_list<QWidget*>{this, Frame1, Frame2, Dir1, List2, List1, Label4})
+         std::initializer_list<QWidget*>{this, selectorFrame_, playlistFrame_, folderTree_,
+                                         folderView_, playlistView_, playlistStatusLine_})
         hover_->onHover(area, [this] { FlatButtons(); });
 }
 
 void MainWindow::wireCommands() {
-    connect(List1, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
+    connect(playlistView_, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
         lists_->readSelections();
         PlayStats();
     });
-    connect(List2, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
+    connect(folderView_, &SongListView::userEvent, this, [this](QEvent::Type, Qt::MouseButton) {
         lists_->readSelections();
         BasicStats();
     });
-    connect(Dir1, &FolderTree::pathChanged, this, [this] { Dir1_Change(); });
-    connect(Dir1, &FolderTree::folderNotReadable, this, &MainWindow::sendSelectorToRoot);
+    connect(folderTree_, &FolderTree::pathChanged, this, [this] { Dir1_Change(); });
+    connect(folderTree_, &FolderTree::folderNotReadable, this, &MainWindow::sendSelectorToRoot);
     connect(buttons_.button(Control::Options), &QPushButton::clicked, this,
             &MainWindow::openOptions);
     connect(buttons_.button(Control::Setup), &QPushButton::clicked, this, &MainWindow::openSetup);
@@ -316,15 +319,15 @@ void MainWindow::setPlayerSeams(const PlayerSeams& seams) {
 
 void MainWindow::setDrives(const Drives& drives) {
     drives_ = &drives;
-    Drive1->setDrives(drives);
-    if (form4_)
-        form4_->setDrives(drives);
+    driveList_->setDrives(drives);
+    if (setupDialog_)
+        setupDialog_->setDrives(drives);
 }
 
 void MainWindow::load(const std::function<void()>& closeSplash) {
     playerCommands_->connectTrayForms(windowTitle());
     PlayStats();
-    state_.RecMode = 0;
+    state_.gatheringRecursively = false;
     state_.playlistList.currentIndex = -1;
     state_.folderList.currentIndex = -1;
     createSetupDialog(SetupDialog::LoadFrom::NoValuesYet);
@@ -332,8 +335,8 @@ void MainWindow::load(const std::function<void()>& closeSplash) {
     move(0, 0);
     state_.settings = Settings{};
     state_.settings.EXENAME = defaultPlayerLocation();
-    form3_->setBoxesFromVariables();
-    form4_->setPlayerLocation(state_.settings.EXENAME);
+    displayOptionsDialog_->setBoxesFromVariables();
+    setupDialog_->setPlayerLocation(state_.settings.EXENAME);
 
     bool playlistRestored = true;
     settingsLocation_ = settingsLocation(configEnvironment());
@@ -347,7 +350,7 @@ void MainWindow::load(const std::function<void()>& closeSplash) {
         showMessage(QStringLiteral("Tumblemix2.ini not found.  Commencing with Setup."),
                     QStringLiteral("Yikes!"));
         SetWindowTopmost(this, 0);
-        form4_->exec();
+        setupDialog_->exec();
     } else {
         // Restores and rebuilds the playlist.
         playlistRestored = readSettingsFile(std::move(*contents));
@@ -357,7 +360,7 @@ void MainWindow::load(const std::function<void()>& closeSplash) {
     }
     SetTop();
     PlayStats();
-    state_.PlayerState = 0;
+    state_.playerWindow = PlayerWindowState::Minimised;
     show();
     closeSplash();
     // Said once the window is up and the splash is gone.
@@ -365,7 +368,7 @@ void MainWindow::load(const std::function<void()>& closeSplash) {
         reportFullPlaylist(*this);
     loadedTop_ = pixelsToTwips(frameGeometry().top());
     loadedLeft_ = pixelsToTwips(frameGeometry().left());
-    Timer1->start();
+    secondTimer_->start();
 }
 
 bool MainWindow::readSettingsFile(QByteArray contents) {
@@ -375,19 +378,19 @@ bool MainWindow::readSettingsFile(QByteArray contents) {
     // The Setup dialog's location box and option boxes are live copies of
     // the variables; `EXENAME` takes what the box holds.
     if (steps.playerLocation) {
-        form4_->setPlayerLocation(*steps.playerLocation);
-        state_.settings.EXENAME = form4_->playerLocation();
+        setupDialog_->setPlayerLocation(*steps.playerLocation);
+        state_.settings.EXENAME = setupDialog_->playerLocation();
     }
     // Every box, read or not: a damaged line leaves its variable at the start
     // value, and the box must show that, since shut-down writes the boxes.
-    form4_->setBoxesFromVariables();
+    setupDialog_->setBoxesFromVariables();
     QPoint position = pos();
     if (steps.windowTop)
         position.setY(twipsToPixels(*steps.windowTop));
     if (steps.windowLeft)
         position.setX(twipsToPixels(*steps.windowLeft));
     move(position);
-    form3_->setBoxesFromVariables();
+    displayOptionsDialog_->setBoxesFromVariables();
     // A last folder that is gone leaves the selector where it is.
     if (steps.lastFolder)
         listLastFolder(*steps.lastFolder);
@@ -406,7 +409,7 @@ void MainWindow::unload() {
     if (unloaded_)
         return;
     unloaded_ = true;
-    Timer1->stop();
+    secondTimer_->stop();
     if (!isMinimized()) {
         state_.settings.GoodTop = pixelsToTwips(frameGeometry().top());
         state_.settings.GoodLeft = pixelsToTwips(frameGeometry().left());
@@ -422,7 +425,7 @@ void MainWindow::unload() {
         windows.setupBoxes[i] = checkValue(setup.check(OptionKeys[i].box));
     windows.windowTop = pixelsToTwips(frameGeometry().top());
     windows.windowLeft = pixelsToTwips(frameGeometry().left());
-    windows.selectorFolder = Dir1->path();
+    windows.selectorFolder = folderTree_->path();
     if (const QString file = settingsFileForWriting(); !file.isEmpty())
         storeSettingsFile(file, settingsFileValues(state_, windows), *this);
 
@@ -437,7 +440,7 @@ void MainWindow::saveForSessionEnd() {
     windows.windowTop = loadedTop_;
     windows.windowLeft = loadedLeft_;
     // The tree's remembered path, a plain value: no window-system call.
-    windows.selectorFolder = Dir1->path();
+    windows.selectorFolder = folderTree_->path();
     if (const QString file = settingsFileForWriting(); !file.isEmpty())
         writeSettingsFile(file, settingsFileValues(state_, windows));
 }
@@ -526,24 +529,24 @@ void MainWindow::SetTop() {
 }
 
 DisplaySwitches MainWindow::displaySwitches() const {
-    return form3_->switches();
+    return displayOptionsDialog_->switches();
 }
 
 SetupDialog& MainWindow::setupDialog() {
-    if (!form4_)
+    if (!setupDialog_)
         createSetupDialog(SetupDialog::LoadFrom::Variables);
-    return *form4_;
+    return *setupDialog_;
 }
 
 void MainWindow::createSetupDialog(SetupDialog::LoadFrom from) {
-    form4_ = new SetupDialog(state_.settings, *this, from, this);
-    form4_->setDrives(*drives_);
-    connect(form4_, &QDialog::finished, this, &MainWindow::setupDialogUnloaded);
+    setupDialog_ = new SetupDialog(state_.settings, *this, from, this);
+    setupDialog_->setDrives(*drives_);
+    connect(setupDialog_, &QDialog::finished, this, &MainWindow::setupDialogUnloaded);
 }
 
 void MainWindow::setupDialogUnloaded() {
-    form4_->deleteLater();
-    form4_ = nullptr;
+    setupDialog_->deleteLater();
+    setupDialog_ = nullptr;
     setEnabled(true);
     show();
     SetTop();
@@ -551,8 +554,8 @@ void MainWindow::setupDialogUnloaded() {
 
 void MainWindow::openOptions() {
     SetWindowTopmost(this, 0);
-    form3_->exec();
-    form3_->setBoxesFromVariables();
+    displayOptionsDialog_->exec();
+    displayOptionsDialog_->setBoxesFromVariables();
 }
 
 void MainWindow::openSetup() {
@@ -569,8 +572,8 @@ void MainWindow::openAbout() {
 }
 
 void MainWindow::setStatus(const QString& text) {
-    Label9->setText(text);
-    Label9->repaint();
+    statusLine_->setText(text);
+    statusLine_->repaint();
     progressPaint_.restart();
 }
 
@@ -582,7 +585,7 @@ void MainWindow::showProgress(const QString& text) {
 }
 
 void MainWindow::setPlaylistStatus(const QString& text) {
-    Label4->setText(text);
+    playlistStatusLine_->setText(text);
 }
 
 void MainWindow::showMessage(const QString& text, const QString& title) {

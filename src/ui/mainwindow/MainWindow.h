@@ -94,7 +94,7 @@ public:
     // The setup dialog, loaded anew from the variables when it is not loaded.
     SetupDialog& setupDialog();
     void createSetupDialog(SetupDialog::LoadFrom from);
-    DisplayOptionsDialog& displayOptionsDialog() { return *form3_; }
+    DisplayOptionsDialog& displayOptionsDialog() { return *displayOptionsDialog_; }
 
     // Host
     void setStatus(const QString& text) override;
@@ -159,16 +159,16 @@ private:
 
     AppState state_;
 
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    DriveList* Drive1 = nullptr;
-    FolderTree* Dir1 = nullptr;
-    FileList* File1 = nullptr;
-    SongListView* List1 = nullptr;
-    SongListView* List2 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label4 = nullptr;
-    QTimer* Timer1 = nullptr;
+    QGroupBox* selectorFrame_ = nullptr;   // Frame1, "File Selector"
+    QGroupBox* playlistFrame_ = nullptr;   // Frame2, "Song Playlist"
+    DriveList* driveList_ = nullptr;       // Drive1
+    FolderTree* folderTree_ = nullptr;     // Dir1
+    FileList* fileList_ = nullptr;         // File1, hidden
+    SongListView* playlistView_ = nullptr; // List1
+    SongListView* folderView_ = nullptr;   // List2
+    QLabel* statusLine_ = nullptr;         // Label9
+    QLabel* playlistStatusLine_ = nullptr; // Label4
+    QTimer* secondTimer_ = nullptr;        // Timer1
 
     MainWindowButtons buttons_;
     std::unique_ptr<SongLists> lists_;
@@ -180,8 +180,8 @@ private:
     MessageSink messageSink_;
 
     HoverRules* hover_ = nullptr;
-    DisplayOptionsDialog* form3_ = nullptr;
-    SetupDialog* form4_ = nullptr;
+    DisplayOptionsDialog* displayOptionsDialog_ = nullptr; // Form3
+    SetupDialog* setupDialog_ = nullptr;                   // Form4
     const Drives* drives_ = &rootFolderOnly();
     QElapsedTimer progressPaint_;
     bool unloaded_ = false;

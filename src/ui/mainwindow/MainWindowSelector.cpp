@@ -9,14 +9,14 @@
 namespace tm2 {
 
 void MainWindow::Dir1_Change() {
-    const QString path = Dir1->path();
-    Drive1->setDriveFor(path);
+    const QString path = folderTree_->path();
+    driveList_->setDriveFor(path);
     if (!tm2::Dir1_Change(state_, *this, path)) {
         sendSelectorToRoot();
         return;
     }
-    File1->showFiles(state_.selector.folderPath, state_.selector.files);
-    if (state_.RecMode != 1)
+    fileList_->showFiles(state_.selector.folderPath, state_.selector.files);
+    if (!state_.gatheringRecursively)
         lists_->showFolderList();
 }
 
@@ -25,35 +25,35 @@ void MainWindow::RefreshList1() {
 }
 
 void MainWindow::listLastFolder(const QString& folder) {
-    const QString before = Dir1->path();
+    const QString before = folderTree_->path();
     // The tree reports only a change of folder; the one it starts in is
     // listed here.
-    if (Dir1->setPath(folder) && Dir1->path() == before)
+    if (folderTree_->setPath(folder) && folderTree_->path() == before)
         Dir1_Change();
 }
 
 void MainWindow::sendSelectorToRoot() {
-    QString root = Drive1->currentRoot();
+    QString root = driveList_->currentRoot();
     if (root.isEmpty())
         root = QStringLiteral("/");
     // Its change lists the root; a root that cannot be read either leaves
     // the selector where it is.
-    if (root != Dir1->path())
-        Dir1->setPath(root);
+    if (root != folderTree_->path())
+        folderTree_->setPath(root);
 }
 
 void MainWindow::showSelector() {
-    File1->showFiles(state_.selector.folderPath, state_.selector.files);
-    Drive1->setDriveFor(state_.selector.folderPath);
+    fileList_->showFiles(state_.selector.folderPath, state_.selector.files);
+    driveList_->setDriveFor(state_.selector.folderPath);
     lists_->showFolderList();
 }
 
 QString MainWindow::selectorFolder() const {
-    return Dir1->path();
+    return folderTree_->path();
 }
 
 QStringList MainWindow::driveRoots() const {
-    return Drive1->roots();
+    return driveList_->roots();
 }
 
 } // namespace tm2

@@ -99,17 +99,17 @@ void PlayerController::mainWindowMinimised() {
         return;
     // With its icon up the window is shown minimised on purpose: a dialog
     // opened from the tray menu shows it as it was.
-    if (control_->frmTrayIcon.IconIsOn != 0)
+    if (control_->frmTrayIcon.iconInTray)
         return;
     hideMinimised(window);
-    control_->frmTrayIcon.Update(-1);
+    control_->frmTrayIcon.setIconInTray(true);
 }
 
 void PlayerController::mainWindowUnminimised() {
     const QWidget* window = window_.widget();
     if (window->isMinimized() || !window->isVisible())
         return;
-    control_->frmTrayIcon.Update(0);
+    control_->frmTrayIcon.setIconInTray(false);
 }
 
 void PlayerController::restoreMainWindow() {
@@ -117,7 +117,7 @@ void PlayerController::restoreMainWindow() {
     showNormalAgain(window);
     window->raise();
     window->activateWindow();
-    control_->frmTrayIcon.Update(0);
+    control_->frmTrayIcon.setIconInTray(false);
 }
 
 void PlayerController::shutDown() {
@@ -164,7 +164,7 @@ void PlayerController::playNow() {
 }
 
 void PlayerController::closeProgram() {
-    control_->frmTrayIcon.Update(0);
+    control_->frmTrayIcon.setIconInTray(false);
     window_.widget()->close();
 }
 
