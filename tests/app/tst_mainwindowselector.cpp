@@ -1,6 +1,6 @@
-#include "DialogDriving.h"
 #include "core/fs/PathCodec.h"
 #include "platform/FreedesktopTrash.h"
+#include "support/DialogDriving.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/mainwindow/MainWindow.h"

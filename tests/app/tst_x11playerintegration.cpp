@@ -3,10 +3,10 @@
 // X server with a window manager: once with trayer as the tray host, once
 // without any tray. The player writes its sound into a WAV file.
 
-#include "DialogDriving.h"
 #include "core/fs/PathCodec.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/X11PlayerWindows.h"
+#include "support/DialogDriving.h"
 #include "support/Fixtures.h"
 #include "support/Mp3Fixture.h"
 #include "support/SettingsFileBuilder.h"

@@ -1,4 +1,4 @@
-#include "DialogDriving.h"
+#include "support/DialogDriving.h"
 
 #include "ui/dialogs/AboutBox.h"
 #include "ui/look/Twips.h"

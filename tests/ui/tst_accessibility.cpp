@@ -1,6 +1,6 @@
-#include "DialogDriving.h"
 #include "core/AppState.h"
 #include "core/settings/Settings.h"
+#include "support/DialogDriving.h"
 #include "support/Fixtures.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/DisplayOptionsDialog.h"

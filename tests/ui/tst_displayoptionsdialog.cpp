@@ -1,4 +1,4 @@
-#include "DialogDriving.h"
+#include "support/DialogDriving.h"
 
 #include "core/settings/Settings.h"
 #include "ui/dialogs/DisplayOptionsDialog.h"

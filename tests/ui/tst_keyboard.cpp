@@ -1,6 +1,6 @@
-#include "DialogDriving.h"
 #include "commands/TagEditorOpening.h"
 #include "core/settings/Settings.h"
+#include "support/DialogDriving.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/dialogs/AboutBox.h"

@@ -1,5 +1,5 @@
-#include "DialogDriving.h"
 #include "core/fs/PathCodec.h"
+#include "support/DialogDriving.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/dialogs/DisplayOptionsDialog.h"

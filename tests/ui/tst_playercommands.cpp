@@ -1,5 +1,5 @@
-#include "DialogDriving.h"
 #include "core/fs/PathCodec.h"
+#include "support/DialogDriving.h"
 #include "support/FakeLauncher.h"
 #include "support/FakePlayerWindows.h"
 #include "support/FakeTrayIcon.h"

@@ -1,4 +1,4 @@
-#include "DialogDriving.h"
+#include "support/DialogDriving.h"
 #include "support/Fixtures.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/mainwindow/MainWindow.h"

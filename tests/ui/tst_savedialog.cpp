@@ -1,4 +1,4 @@
-#include "DialogDriving.h"
+#include "support/DialogDriving.h"
 
 #include "core/fs/PathCodec.h"
 #include "files/Inventory.h"

@@ -1,4 +1,4 @@
-#include "DialogDriving.h"
+#include "support/DialogDriving.h"
 
 #include "commands/TagEditorOpening.h"
 #include "core/fs/PathCodec.h"
