@@ -188,6 +188,9 @@ private Q_SLOTS:
         s.playerIcon.available = false;
         QTest::keyClick(control(&s.window, "List1"), Qt::Key_Escape);
         QTRY_VERIFY(s.window.isMinimized());
+        // The window puts itself away in a call queued on minimising.
+        QVERIFY(runQueuedCalls(&s.window));
+        QVERIFY(s.window.isMinimized());
         QVERIFY(s.window.isVisible());
         QVERIFY(s.mainIcon.calls.isEmpty());
     }
