@@ -186,6 +186,9 @@ private Q_SLOTS:
         Session s(withSeams);
         s.mainIcon.available = false;
         s.playerIcon.available = false;
+        // Minimised before the window manager has mapped it, the window
+        // would come back when it does.
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
         QTest::keyClick(control(&s.window, "List1"), Qt::Key_Escape);
         QTRY_VERIFY(s.window.isMinimized());
         // The window puts itself away in a call queued on minimising.
