@@ -29,10 +29,12 @@ inline int quietXErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Xvfb on a free display, started as tests/support/run-with-x11.sh starts
-// the server the window tests run on, and openbox on it when asked for.
-// It never resets when its last client leaves (a test's look-ups come and
-// go), and it goes with this object.
+// Xvfb on a free display with openbox on it when asked for, started as
+// tests/support/run-with-x11.sh starts the server the window tests run on
+// (the same screen, openbox without a session manager and started again
+// when it gives up at once). It runs at 96 dots per inch, never resets
+// when its last client leaves (a test's look-ups come and go), and goes
+// with this object.
 class XServer {
 public:
     enum class WindowManager { Absent, Openbox };
