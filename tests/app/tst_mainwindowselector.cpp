@@ -2,6 +2,7 @@
 #include "platform/FreedesktopTrash.h"
 #include "support/DialogDriving.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowFixture.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/widgets/FolderTree.h"
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -68,21 +68,11 @@ class MainWindowSelectorTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
+    MainWindowFixture fixture_;
     QString music_;
-    QStringList messages_;
-
-    MessageSink recordMessages() {
-        return [this](const QString& text, const QString& title) {
-            messages_.append(title + u'|' + text);
-        };
-    }
 
     std::unique_ptr<MainWindow> loadWith(const QByteArray& settings) {
-        writeFile(dir_.filePath(u"tumblemix2.ini"_s), settings);
-        auto window = std::make_unique<MainWindow>();
-        window->setMessageSink(recordMessages());
-        window->load([] {});
+        auto window = fixture_.loadWith(settings);
         parkPointer();
         return window;
     }
@@ -98,19 +88,17 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QDir::setCurrent(dir_.path());
-        qputenv("HOME", QFile::encodeName(dir_.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(u"data"_s)));
+        qputenv("HOME", QFile::encodeName(fixture_.dir.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(fixture_.path(u"data"_s)));
     }
 
-    void cleanupTestCase() { removeFolderTree(dir_.path()); }
+    void cleanupTestCase() { removeFolderTree(fixture_.dir.path()); }
 
     void init() {
-        messages_.clear();
+        fixture_.messages.clear();
         // A fresh music folder for every test: a.mp3 (tagged), b.mp3,
         // mix.m3u and sub/c.mp3.
-        music_ = dir_.filePath(u"music-%1"_s.arg(QLatin1String(QTest::currentTestFunction())));
+        music_ = fixture_.path(u"music-%1"_s.arg(QLatin1String(QTest::currentTestFunction())));
         QDir(music_).removeRecursively();
         QVERIFY(QDir().mkpath(music_ + u"/sub"_s));
         writeFile(music_ + u"/a.mp3"_s,
@@ -131,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(control<QLabel>(window.get(), "Label9")->text(), u"Ready..."_s);
         QCOMPARE(control<QComboBox>(window.get(), "Drive1")->currentText(), u"/"_s);
         window->close();
-        QVERIFY(readFile(dir_.filePath(u"tumblemix2.ini"_s))
+        QVERIFY(readFile(fixture_.path(u"tumblemix2.ini"_s))
                     .contains("Last Path = " + QFile::encodeName(music_) + "\r\n"));
     }
 
@@ -141,9 +129,9 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(music_));
         writeFile(music_ + u"/tumblemix2.ini"_s, settingsText(music_));
         MainWindow window;
-        window.setMessageSink(recordMessages());
+        fixture_.noteMessages(window);
         window.load([] {});
-        QDir::setCurrent(dir_.path());
+        QDir::setCurrent(fixture_.dir.path());
         QCOMPARE(rowsOf(control<QListView>(&window, "List2")).size(), 3);
     }
 
@@ -199,7 +187,7 @@ private Q_SLOTS:
             QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, rowCentre(list, row));
         }
         QCOMPARE(rowsOf(control<QListView>(window.get(), "List1")), QStringList{});
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(fixture_.messages.isEmpty());
     }
 
     void invertSelection() {
@@ -271,13 +259,13 @@ private Q_SLOTS:
         QCOMPARE(asked, QStringList{u"Confirm File Delete|Are you sure you want to send "
                                     u"\"b.mp3\" to the trash?"_s});
         QCOMPARE(QFile::exists(music_ + u"/b.mp3"_s), !agree);
-        QCOMPARE(QFile::exists(dir_.filePath(u"data/Trash/files/b.mp3"_s)), agree);
-        QFile::remove(dir_.filePath(u"data/Trash/files/b.mp3"_s));
-        QFile::remove(dir_.filePath(u"data/Trash/info/b.mp3.trashinfo"_s));
+        QCOMPARE(QFile::exists(fixture_.path(u"data/Trash/files/b.mp3"_s)), agree);
+        QFile::remove(fixture_.path(u"data/Trash/files/b.mp3"_s));
+        QFile::remove(fixture_.path(u"data/Trash/info/b.mp3.trashinfo"_s));
         // Listed again either way, so the selection is gone.
         QCOMPARE(rowsOf(list).size(), agree ? 2 : 3);
         QVERIFY(list->selectionModel()->selectedRows().isEmpty());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(fixture_.messages.isEmpty());
     }
 
     // A folder and a song named in Latin-1, as FAT drives and zip files
@@ -322,16 +310,16 @@ private Q_SLOTS:
         QTest::mousePress(list->viewport(), Qt::RightButton, {}, rowCentre(list, 0));
         QCOMPARE(seen, (QStringList{u"FilesMenu"_s, u"Play Now"_s, u"Delete"_s}));
         QCOMPARE(asked.size(), 1);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(fixture_.messages.isEmpty());
         QCOMPARE(::access(songPath.constData(), F_OK), -1);
-        const QByteArray trashed = QFile::encodeName(dir_.filePath(u"data/Trash"_s));
+        const QByteArray trashed = QFile::encodeName(fixture_.path(u"data/Trash"_s));
         QCOMPARE(::access((trashed + "/files/caf\xE9.mp3").constData(), F_OK), 0);
         QVERIFY(readFile(pathFromBytes(trashed + "/info/caf\xE9.mp3.trashinfo"))
                     .contains("\nPath=" + songPath.toPercentEncoding("/") + '\n'));
         QVERIFY(rowsOf(list).isEmpty());
 
         window->close();
-        QVERIFY(readFile(dir_.filePath(u"tumblemix2.ini"_s))
+        QVERIFY(readFile(fixture_.path(u"tumblemix2.ini"_s))
                     .contains("Last Path = " + folderBytes + "\r\n"));
     }
 
@@ -352,7 +340,7 @@ private Q_SLOTS:
         drives->addItem(u"/no/such/drive"_s);
         drives->setCurrentIndex(drives->count() - 1);
         Q_EMIT drives->activated(drives->count() - 1);
-        QCOMPARE(messages_, QStringList{u"Oops!|Drive not available."_s});
+        QCOMPARE(fixture_.messages, QStringList{u"Oops!|Drive not available."_s});
         QCOMPARE(drives->currentText(), u"/no/such/drive"_s);
         QCOMPARE(rowsOf(control<QListView>(window.get(), "List2")).size(), 3);
     }

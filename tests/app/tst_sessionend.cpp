@@ -8,7 +8,6 @@
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
 #include <functional>
@@ -17,10 +16,10 @@
 
 // After every Qt header: Xlib and ICElib define macros (Bool, Status) that
 // Qt's headers must not see.
+#include "support/XServer.h"
+
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 // libICE's switch to leave a transport out of IceListenForConnections.
 extern "C" int _IceTransNoListen(const char* protocol);
@@ -30,108 +29,6 @@ using namespace tm2::test;
 namespace {
 
 const QByteArray mainWindowTitle = "Orvanel Tumblemix 2.00 - Beta 5";
-
-// An X server of the test's own, without a window manager, so a window
-// stands where the program puts it. Killing it is the display going away.
-class XServer {
-public:
-    ~XServer() {
-        server_.terminate();
-        if (!server_.waitForFinished(5000))
-            server_.kill();
-        server_.waitForFinished(5000);
-    }
-
-    bool start() {
-        server_.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
-                       QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                       // A server that resets when its last client leaves
-                       // (the test's look-ups) refuses the program meanwhile.
-                       QStringLiteral("-noreset")});
-        if (!server_.waitForStarted(10000))
-            return false;
-        QElapsedTimer clock;
-        clock.start();
-        while (!server_.canReadLine()) {
-            if (clock.elapsed() > 20000 || server_.state() != QProcess::Running)
-                return false;
-            server_.waitForReadyRead(200);
-        }
-        name_ = ":" + server_.readLine().trimmed();
-        // Taking clients may lag behind naming the display.
-        while (clock.elapsed() < 20000) {
-            if (Display* display = XOpenDisplay(name_.constData())) {
-                XCloseDisplay(display);
-                return true;
-            }
-            QThread::msleep(50);
-        }
-        return false;
-    }
-
-    QByteArray name() const { return name_; }
-
-    // As a crashed server goes: at once, without a word to its clients.
-    void kill() {
-        server_.kill();
-        server_.waitForFinished(5000);
-    }
-
-    // True once `pid` shows its main window on this server.
-    bool showsMainWindow(qint64 pid) const {
-        Display* display = XOpenDisplay(name_.constData());
-        if (display == nullptr)
-            return false;
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        bool shown = false;
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, XDefaultRootWindow(display), &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count && !shown; ++i)
-                shown = isShownWindowOf(display, children[i], pid);
-            XFree(children);
-        }
-        XCloseDisplay(display);
-        return shown;
-    }
-
-private:
-    static bool isShownWindowOf(Display* display, Window window, qint64 pid) {
-        XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(display, window, &attributes) ||
-            attributes.map_state != IsViewable)
-            return false;
-        char* name = nullptr;
-        const bool titled = XFetchName(display, window, &name) && name != nullptr &&
-                            QByteArray(name) == mainWindowTitle;
-        if (name != nullptr)
-            XFree(name);
-        if (!titled)
-            return false;
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-        if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &items, &after, &data) != Success ||
-            data == nullptr)
-            return false;
-        const bool ours =
-            format == 32 && items == 1 &&
-            *reinterpret_cast<const unsigned long*>(data) == static_cast<unsigned long>(pid);
-        XFree(data);
-        return ours;
-    }
-
-    QProcess server_;
-    QByteArray name_;
-};
 
 // A session manager of the test's own (XSMP over a local ICE socket): it
 // takes one client and asks it to save as a logout does.
@@ -355,7 +252,9 @@ bool waitForMainWindow(QProcess& program, const XServer& server) {
             qWarning("%s", program.readAllStandardError().constData());
             return false;
         }
-        if (server.showsMainWindow(program.processId()))
+        // A connection for each look, so that none is open when the test
+        // kills the server.
+        if (XView(server.name()).showsUnframed(program.processId(), mainWindowTitle))
             return true;
         QTest::qWait(100);
     }
@@ -364,6 +263,9 @@ bool waitForMainWindow(QProcess& program, const XServer& server) {
 
 } // namespace
 
+// Each test has an X server of its own without a window manager, so that a
+// window stands where the program puts it; killing the server is the
+// display going away.
 class SessionEndTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -371,12 +273,14 @@ private Q_SLOTS:
         // A client gone mid-talk must fail the session manager's write, not
         // end the test.
         ::signal(SIGPIPE, SIG_IGN);
+        // The program's windows may vanish between a look's calls.
+        XSetErrorHandler(quietXErrors);
     }
 
     void hangUpClosesAndSaves() {
         Workplace place;
         XServer server;
-        QVERIFY(server.start());
+        QCOMPARE(server.start(XServer::WindowManager::Absent), QString());
         QProcess program;
         startProgram(program, place, server);
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
@@ -393,7 +297,7 @@ private Q_SLOTS:
     void ignoredHangUpStaysIgnored() {
         Workplace place;
         XServer server;
-        QVERIFY(server.start());
+        QCOMPARE(server.start(XServer::WindowManager::Absent), QString());
         QProcess program;
         startProgram(program, place, server, {}, HangUp::Ignored);
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
@@ -408,7 +312,7 @@ private Q_SLOTS:
     void lostDisplaySaves() {
         Workplace place;
         XServer server;
-        QVERIFY(server.start());
+        QCOMPARE(server.start(XServer::WindowManager::Absent), QString());
         QProcess program;
         startProgram(program, place, server);
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
@@ -434,7 +338,7 @@ private Q_SLOTS:
     void sessionManagerSaveRequest() {
         Workplace place;
         XServer server;
-        QVERIFY(server.start());
+        QCOMPARE(server.start(XServer::WindowManager::Absent), QString());
         SessionManager manager;
         const QString failure = manager.listen();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));

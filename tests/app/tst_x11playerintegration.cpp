@@ -31,7 +31,7 @@
 #include <unistd.h>
 
 // Last: it brings Xlib, whose macros (Bool, Status, None) Qt's headers must not see.
-#include "support/XView.h"
+#include "support/XServer.h"
 
 using namespace tm2;
 using namespace tm2::test;

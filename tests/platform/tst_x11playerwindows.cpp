@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 
 // Last: it brings Xlib, whose macros (Bool, Status, None) Qt's headers must not see.
-#include "support/XView.h"
+#include "support/XServer.h"
 
 using namespace tm2;
 using namespace tm2::test;

@@ -197,11 +197,13 @@ private Q_SLOTS:
     }
 
     // The example of the year order: within one year, titles from Z to A.
+    // Apple comes after Zebra in the input, so the years alone (later rows
+    // first among equal years) would put Apple first.
     void yearSortsTitlesZToA() {
         AppState state;
         const std::pair<const char16_t*, const char16_t*> rows[] = {
-            {u"Apple", u"1997"}, {u"Mango", u"1999"}, {u"Kiwi", u"19__"},
-            {u"Zebra", u"1997"}, {u"Fig", u" "},
+            {u"Zebra", u"1997"}, {u"Mango", u"1999"}, {u"Kiwi", u"19__"},
+            {u"Apple", u"1997"}, {u"Fig", u" "},
         };
         for (const auto& [title, year] : rows)
             state.playlist.append(

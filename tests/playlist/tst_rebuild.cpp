@@ -1,4 +1,5 @@
 #include "core/fs/PathCodec.h"
+#include "core/settings/SettingsFile.h"
 #include "playlist/Rebuild.h"
 #include "playlist/RestoredPlaylist.h"
 #include "support/Fixtures.h"

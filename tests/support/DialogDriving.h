@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace tm2::test {
 
@@ -165,6 +166,16 @@ inline bool pressFlatButton(QWidget* form, const char* label, const char* button
     QTest::mouseClick(shown, Qt::LeftButton);
     QObject::disconnect(noted);
     return clicked;
+}
+
+// Lets the calls queued for `receiver` so far run: true once a call queued
+// after them has run, false when it did not within five seconds.
+[[nodiscard]] inline bool runQueuedCalls(QObject* receiver) {
+    // Shared, as the call may still come after a timed-out wait.
+    const auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        receiver, [reached] { *reached = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([reached] { return *reached; }, 5000);
 }
 
 // Clicks a check box on its indicator, which every caption length covers.

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/settings/Settings.h"
-#include "core/settings/SettingsFile.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <array>
 
 namespace tm2::test {
 
@@ -14,6 +15,9 @@ namespace tm2::test {
 // the playlist remembered, the other options off but the player icon, the
 // window at top 300 and left 450 twips, every display switch on, last
 // folder "/", no songs.
+//
+// The lines are written out here, key by key, and not from the program's
+// own key table: a test that reads this file back checks that table.
 class SettingsFileBuilder {
 public:
     SettingsFileBuilder();
@@ -28,7 +32,21 @@ public:
     QByteArray text() const;
 
 private:
-    SettingsFileValues values_;
+    // One number line: its key as the file spells it, the variable the
+    // program reads it into, and its value.
+    struct NumberLine {
+        const char* key;
+        double Settings::*variable;
+        double value;
+    };
+
+    QString playerPath_;
+    std::array<NumberLine, 7> options_;
+    double windowTop_ = 300;
+    double windowLeft_ = 450;
+    std::array<NumberLine, 5> displaySwitches_;
+    QString lastPath_;
+    QStringList songs_;
 };
 
 } // namespace tm2::test

@@ -2,6 +2,7 @@
 #include "core/settings/Settings.h"
 #include "support/DialogDriving.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowFixture.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/DisplayOptionsDialog.h"
@@ -159,38 +160,25 @@ Q_DECLARE_METATYPE(MakeDialog)
 class KeyboardTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir dir_;
-    QString startFolder_;
+    MainWindowFixture fixture_;
     QString songs_;
-    QStringList messages_;
 
     std::unique_ptr<MainWindow> loadMainWindow() {
-        writeFile(dir_.filePath(u"tumblemix2.ini"_s),
-                  SettingsFileBuilder()
-                      .lastPath(songs_)
-                      .songs({songs_ + u"/a.mp3"_s, songs_ + u"/b.mp3"_s})
-                      .text());
-        auto window = std::make_unique<MainWindow>();
-        window->setMessageSink([this](const QString& text, const QString& title) {
-            messages_.append(title + u'|' + text);
-        });
-        window->load([] {});
-        return window;
+        return fixture_.loadWith(SettingsFileBuilder()
+                                     .lastPath(songs_)
+                                     .songs({songs_ + u"/a.mp3"_s, songs_ + u"/b.mp3"_s})
+                                     .text());
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        startFolder_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        songs_ = dir_.filePath(u"songs"_s);
+        songs_ = fixture_.path(u"songs"_s);
         QVERIFY(QDir().mkpath(songs_));
         for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
             writeFile(songs_ + u'/' + QLatin1String(name), songBytes(200'000));
     }
-    void cleanupTestCase() { QDir::setCurrent(startFolder_); }
     void init() {
-        messages_.clear();
+        fixture_.messages.clear();
         parkPointer();
     }
 
@@ -310,7 +298,7 @@ private Q_SLOTS:
     }
 
     void escapeLeavesSetupOnAFirstRun() {
-        QFile::remove(dir_.filePath(u"tumblemix2.ini"_s));
+        QFile::remove(fixture_.path(u"tumblemix2.ini"_s));
         QString setupUp;
         bool closedByEscape = false;
         whenModal([&](QWidget* setup) {

@@ -1,6 +1,7 @@
 #include "core/fs/PathCodec.h"
 #include "support/DialogDriving.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowFixture.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/dialogs/DisplayOptionsDialog.h"
 #include "ui/dialogs/SetupDialog.h"
@@ -18,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -67,8 +67,7 @@ QList<QPushButton*> mainButtons(QWidget* window) {
 class MainWindowTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir dir_;
-    QStringList messages_;
+    MainWindowFixture fixture_;
     QString songA_;
     QString songB_;
     QString configHome_;
@@ -77,26 +76,10 @@ private:
         return configHome_ + QStringLiteral("/tumblemix2/tumblemix2.ini");
     }
 
-    MessageSink recordMessages() {
-        return [this](const QString& text, const QString& title) {
-            messages_.append(title + QLatin1Char('|') + text);
-        };
-    }
-
-    std::unique_ptr<MainWindow> loadWith(const QByteArray& settings) {
-        writeFile(dir_.filePath(QStringLiteral("tumblemix2.ini")), settings);
-        auto window = std::make_unique<MainWindow>();
-        window->setMessageSink(recordMessages());
-        window->load([] {});
-        return window;
-    }
-
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QDir::setCurrent(dir_.path());
-        songA_ = dir_.filePath(QStringLiteral("a.mp3"));
-        songB_ = dir_.filePath(QStringLiteral("b.mp3"));
+        songA_ = fixture_.path(QStringLiteral("a.mp3"));
+        songB_ = fixture_.path(QStringLiteral("b.mp3"));
         writeFile(songA_, songBytes(2'000'000, 144, 0xFB,
                                     TagFields{.title = "Alpha",
                                               .artist = "Ann",
@@ -106,15 +89,15 @@ private Q_SLOTS:
         writeFile(songB_, songBytes(1'000'000));
     }
     void init() {
-        messages_.clear();
+        fixture_.messages.clear();
         // A configuration folder of each test's own, never the user's.
-        configHome_ = dir_.filePath(QStringLiteral("config-") +
+        configHome_ = fixture_.path(QStringLiteral("config-") +
                                     QString::fromLatin1(QTest::currentTestFunction()));
         qputenv("XDG_CONFIG_HOME", pathToBytes(configHome_));
     }
 
     void firstRunGoesThroughSetup() {
-        QFile::remove(dir_.filePath(QStringLiteral("tumblemix2.ini")));
+        QFile::remove(fixture_.path(QStringLiteral("tumblemix2.ini")));
         QStringList order;
         QStringList boxesDuringSetup;
         QString locationDuringSetup;
@@ -134,7 +117,7 @@ private Q_SLOTS:
             order.append(QStringLiteral("message ") + title + QLatin1Char('|') + text);
         });
         window.load([&] { order.append(QStringLiteral("splash closed")); });
-        window.setMessageSink(recordMessages());
+        fixture_.noteMessages(window);
 
         QCOMPARE(order.value(0), QStringLiteral("splash closed"));
         QCOMPARE(
@@ -158,19 +141,20 @@ private Q_SLOTS:
     // Without a settings file in the working folder the first run's
     // settings go to the configuration folder, made for them.
     void aFirstRunWritesIntoTheConfigFolder() {
-        const QString portable = dir_.filePath(QStringLiteral("tumblemix2.ini"));
+        const QString portable = fixture_.path(QStringLiteral("tumblemix2.ini"));
         QFile::remove(portable);
         whenModal([](QWidget* setup) {
             control<QPushButton>(setup, "Command1")->click(); // Cancel
         });
         {
             MainWindow window;
-            window.setMessageSink(recordMessages());
+            fixture_.noteMessages(window);
             window.load([] {});
             window.close();
         }
-        QCOMPARE(messages_, QStringList{QStringLiteral(
-                                "Yikes!|Tumblemix2.ini not found.  Commencing with Setup.")});
+        QCOMPARE(fixture_.messages,
+                 QStringList{
+                     QStringLiteral("Yikes!|Tumblemix2.ini not found.  Commencing with Setup.")});
         QVERIFY(!QFileInfo::exists(portable));
         QVERIFY(readFile(configFile()).startsWith("[Winplay3]\r\nPath = /winplay3.exe\r\n"));
         struct stat folder {};
@@ -189,7 +173,7 @@ private Q_SLOTS:
     }
     void shutDownWritesBackWhereTheSettingsWereRead() {
         QFETCH(bool, portable);
-        const QString inWorkingFolder = dir_.filePath(QStringLiteral("tumblemix2.ini"));
+        const QString inWorkingFolder = fixture_.path(QStringLiteral("tumblemix2.ini"));
         QFile::remove(inWorkingFolder);
         const QByteArray configText = settingsText({songA_});
         const QByteArray portableText = settingsText({songB_});
@@ -199,14 +183,14 @@ private Q_SLOTS:
             writeFile(inWorkingFolder, portableText);
 
         auto window = std::make_unique<MainWindow>();
-        window->setMessageSink(recordMessages());
+        fixture_.noteMessages(*window);
         window->load([] {});
         QCOMPARE(window->state().playlist.count(), 1);
         QCOMPARE(window->state().playlist.at(0).path, portable ? songB_ : songA_);
         window->state().settings.Show5 = 0;
         window->close();
         window.reset();
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(fixture_.messages.isEmpty());
 
         const QString written = portable ? inWorkingFolder : configFile();
         QVERIFY(readFile(written).contains("\r\nTime = 0\r\n"));
@@ -222,7 +206,7 @@ private Q_SLOTS:
     // configuration folder's file is read and written instead; the other
     // file is left as it was.
     void aSettingsFileOthersMayChangeIsPassedOver() {
-        const QString portable = dir_.filePath(QStringLiteral("tumblemix2.ini"));
+        const QString portable = fixture_.path(QStringLiteral("tumblemix2.ini"));
         const auto removePortable = qScopeGuard([&] { QFile::remove(portable); });
         const QByteArray planted = settingsText({songB_});
         writeFile(portable, planted);
@@ -260,11 +244,11 @@ private Q_SLOTS:
     }
 
     void restoresAndRescansThePlaylist() {
-        auto window = loadWith(SettingsFileBuilder()
-                                   .songs({songA_, songB_, songA_})
-                                   .set(&Settings::Show2, 0)
-                                   .set(&Settings::Show5, 0)
-                                   .text());
+        auto window = fixture_.loadWith(SettingsFileBuilder()
+                                            .songs({songA_, songB_, songA_})
+                                            .set(&Settings::Show2, 0)
+                                            .set(&Settings::Show5, 0)
+                                            .text());
         QCOMPARE(window->pos(), QPoint(twipsToPixels(450), twipsToPixels(300)));
         auto* list = control<QListView>(window.get(), "List1");
         QCOMPARE(list->model()->rowCount(), 3);
@@ -275,22 +259,22 @@ private Q_SLOTS:
         QCOMPARE(control<QLabel>(window.get(), "Label9")->text(), QStringLiteral("Ready..."));
         QCOMPARE(control<QLabel>(window.get(), "Label4")->text(),
                  QStringLiteral(" 3 files total. Total Time : 00:05:12"));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(fixture_.messages.isEmpty());
     }
 
     void aRestoredPlaylistCutAtTheRowLimitIsReported() {
-        const QString small = dir_.filePath(QStringLiteral("small.mp3"));
+        const QString small = fixture_.path(QStringLiteral("small.mp3"));
         writeFile(small, songBytes(200));
         QStringList songs(MaxTableRows, small);
         songs.append(songA_);
         QStringList order;
-        writeFile(dir_.filePath(QStringLiteral("tumblemix2.ini")), settingsText(songs));
+        writeFile(fixture_.path(QStringLiteral("tumblemix2.ini")), settingsText(songs));
         MainWindow window;
         window.setMessageSink([&](const QString& text, const QString& title) {
             order.append(QStringLiteral("message ") + title + QLatin1Char('|') + text);
         });
         window.load([&] { order.append(QStringLiteral("splash closed")); });
-        window.setMessageSink(recordMessages());
+        fixture_.noteMessages(window);
 
         QCOMPARE(order, (QStringList{QStringLiteral("splash closed"),
                                      QStringLiteral("message Uh-oh...|The playlist is full: it "
@@ -322,18 +306,18 @@ private Q_SLOTS:
                                      .set(&Settings::Show5, 0)
                                      .songs({songA_, songB_})
                                      .text();
-        auto window = loadWith(linesReplaced(whole, {{line, damaged}}));
-        QVERIFY(messages_.isEmpty());
+        auto window = fixture_.loadWith(linesReplaced(whole, {{line, damaged}}));
+        QVERIFY(fixture_.messages.isEmpty());
         QCOMPARE(window->state().playlist.count(), 2);
         QVERIFY(window->setupDialog().check(4)->isChecked()); // HidePaths
         QVERIFY(window->setupDialog().check(7)->isChecked()); // PlayerIcon, after the damage
         QVERIFY(!window->displaySwitches().time);
 
         window->close();
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(fixture_.messages.isEmpty());
         // The window's place is where it stands at shut-down; the rest must
         // match line for line.
-        const QByteArray saved = readFile(dir_.filePath(QStringLiteral("tumblemix2.ini")));
+        const QByteArray saved = readFile(fixture_.path(QStringLiteral("tumblemix2.ini")));
         const QByteArray expected = linesReplaced(whole, {{line, writtenBack}});
         QCOMPARE(linesReplaced(saved, {{14, {}}, {15, {}}}),
                  linesReplaced(expected, {{14, {}}, {15, {}}}));
@@ -343,7 +327,7 @@ private Q_SLOTS:
     // start-up takes the first-run path at once, and shut-down leaves the
     // pipe alone and says the settings were not stored.
     void aNamedPipeForTheSettingsFileIsAFirstRun() {
-        const QString ini = dir_.filePath(QStringLiteral("tumblemix2.ini"));
+        const QString ini = fixture_.path(QStringLiteral("tumblemix2.ini"));
         QFile::remove(ini);
         const QByteArray pipe = pathToBytes(ini);
         QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
@@ -365,7 +349,7 @@ private Q_SLOTS:
             control<QPushButton>(setup, "Command1")->click(); // Cancel
         });
         MainWindow window;
-        window.setMessageSink(recordMessages());
+        fixture_.noteMessages(window);
         window.load([] {});
         loaded = true;
         guard.join();
@@ -374,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(setupShown);
         QVERIFY(window.isVisible());
         window.close();
-        QCOMPARE(messages_,
+        QCOMPARE(fixture_.messages,
                  (QStringList{QStringLiteral("Yikes!|Tumblemix2.ini not found.  Commencing with "
                                              "Setup."),
                               QStringLiteral("Uh-oh...|The current playlist could not be stored "
@@ -385,7 +369,7 @@ private Q_SLOTS:
     }
 
     void listEventsUpdateThePlaylistFigures() {
-        auto window = loadWith(settingsText({songA_, songB_, songA_}));
+        auto window = fixture_.loadWith(settingsText({songA_, songB_, songA_}));
         auto* list = control<QListView>(window.get(), "List1");
         const QRect second = list->visualRect(list->model()->index(1, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
@@ -500,11 +484,11 @@ private Q_SLOTS:
     // Resting the pointer on a playlist line the list cuts short shows the
     // whole line.
     void aCutLineShowsWholeUnderThePointer() {
-        const QString longName = dir_.filePath(
+        const QString longName = fixture_.path(
             QStringLiteral("a song file whose name runs well past the right edge of the "
                            "playlist, <b>not bold.mp3"));
         writeFile(longName, songBytes(1'000'000));
-        auto window = loadWith(settingsText({songA_, longName}));
+        auto window = fixture_.loadWith(settingsText({songA_, longName}));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         auto* list = control<QListView>(window.get(), "List1");
@@ -521,7 +505,7 @@ private Q_SLOTS:
     }
 
     void escapeMinimises() {
-        auto window = loadWith(settingsText({songA_}));
+        auto window = fixture_.loadWith(settingsText({songA_}));
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         auto* list = control<QListView>(window.get(), "List1");
         list->setFocus();
@@ -530,7 +514,7 @@ private Q_SLOTS:
     }
 
     void displayOptionsRebuildThePlaylist() {
-        auto window = loadWith(settingsText({songA_}));
+        auto window = fixture_.loadWith(settingsText({songA_}));
         whenModal([](QWidget* options) {
             control<QCheckBox>(options, "Check2")->click();     // Artist off
             control<QPushButton>(options, "Command1")->click(); // Okay
@@ -542,14 +526,14 @@ private Q_SLOTS:
     }
 
     void failedSaveIsReportedAndKeepsNothingHalfWritten() {
-        auto window = loadWith(settingsText({songA_}));
+        auto window = fixture_.loadWith(settingsText({songA_}));
         // A folder in the file's place makes the write fail.
-        const QString ini = dir_.filePath(QStringLiteral("tumblemix2.ini"));
+        const QString ini = fixture_.path(QStringLiteral("tumblemix2.ini"));
         QVERIFY(QFile::remove(ini));
-        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("tumblemix2.ini")));
+        QVERIFY(QDir(fixture_.dir.path()).mkdir(QStringLiteral("tumblemix2.ini")));
         window->close();
-        QDir(dir_.path()).rmdir(QStringLiteral("tumblemix2.ini"));
-        QCOMPARE(messages_,
+        QDir(fixture_.dir.path()).rmdir(QStringLiteral("tumblemix2.ini"));
+        QCOMPARE(fixture_.messages,
                  QStringList{QStringLiteral(
                      "Uh-oh...|The current playlist could not be stored as specified.")});
     }
@@ -558,19 +542,19 @@ private Q_SLOTS:
     // shown: the place restored at start-up is the frame's, so that the
     // timer records it unchanged and the window does not creep each run.
     void theRestoredPositionIsTheOneRecorded() {
-        auto window =
-            loadWith(SettingsFileBuilder().windowPosition(750, 1500).songs({songA_}).text());
+        auto window = fixture_.loadWith(
+            SettingsFileBuilder().windowPosition(750, 1500).songs({songA_}).text());
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTRY_VERIFY_WITH_TIMEOUT(window->state().settings.GoodLeft.has_value(), 3000);
         QCOMPARE(window->state().settings.GoodLeft.value_or(-1), 1500.0);
         QCOMPARE(window->state().settings.GoodTop.value_or(-1), 750.0);
         window->close();
-        const QByteArray saved = readFile(dir_.filePath(QStringLiteral("tumblemix2.ini")));
+        const QByteArray saved = readFile(fixture_.path(QStringLiteral("tumblemix2.ini")));
         QVERIFY(saved.contains("\r\nWindow Top = 750\r\nWindow Left = 1500\r\n"));
     }
 
     void closingWhileMinimisedSavesThePositionTheTimerSaw() {
-        auto window = loadWith(settingsText({songA_}));
+        auto window = fixture_.loadWith(settingsText({songA_}));
         // Moved before the window manager has framed it, a window is placed
         // by its inside, not by its frame.
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -579,7 +563,7 @@ private Q_SLOTS:
         window->showMinimized();
         window->move(twipsToPixels(3000), twipsToPixels(3000));
         window->close();
-        const QByteArray saved = readFile(dir_.filePath(QStringLiteral("tumblemix2.ini")));
+        const QByteArray saved = readFile(fixture_.path(QStringLiteral("tumblemix2.ini")));
         QVERIFY(saved.contains("\r\nWindow Top = 750\r\nWindow Left = 1500\r\n"));
         QVERIFY(saved.endsWith("[Last Playlist]\r\n" + QFile::encodeName(songA_) + "\r\n"));
     }
@@ -611,13 +595,13 @@ private Q_SLOTS:
         QFETCH(bool, firstRun);
         QFETCH(QByteArray, options);
         QFETCH(QByteArray, ending);
-        const QString portable = dir_.filePath(QStringLiteral("tumblemix2.ini"));
+        const QString portable = fixture_.path(QStringLiteral("tumblemix2.ini"));
         QFile::remove(portable);
         if (!firstRun)
             writeFile(portable, settingsText({songA_, songB_}));
 
         MainWindow window;
-        window.setMessageSink(recordMessages());
+        fixture_.noteMessages(window);
         bool clicked = false;
         bool closedDuringSetup = false;
         whenModal([&](QWidget* setup) {
@@ -643,7 +627,7 @@ private Q_SLOTS:
     }
 
     void setupOkayStoresTheLocation() {
-        auto window = loadWith(settingsText({songA_}));
+        auto window = fixture_.loadWith(settingsText({songA_}));
         whenModal([](QWidget* setup) {
             control<QLineEdit>(setup, "Text1")->setText(QStringLiteral("/opt/no such/player"));
             control<QCheckBox>(setup, "Check6")->click();      // Always on top

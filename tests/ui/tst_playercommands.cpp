@@ -4,6 +4,7 @@
 #include "support/FakePlayerWindows.h"
 #include "support/FakeTrayIcon.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tm2;
@@ -33,38 +33,33 @@ const QString Caption = u"Orvanel Tumblemix 2.00 - Beta 5"_s;
 class Session {
 public:
     explicit Session(bool withSeams = true) {
-        QDir::setCurrent(dir.path());
-        QDir().mkdir(dir.filePath(u"player"_s));
-        player = dir.filePath(u"player/the player"_s);
+        QDir().mkdir(fixture.path(u"player"_s));
+        player = fixture.path(u"player/the player"_s);
         // The hand-over list goes into the runtime folder's own folder.
-        QDir().mkdir(dir.filePath(u"run"_s));
-        QFile::setPermissions(dir.filePath(u"run"_s),
+        QDir().mkdir(fixture.path(u"run"_s));
+        QFile::setPermissions(fixture.path(u"run"_s),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment.set("XDG_RUNTIME_DIR", pathToBytes(dir.filePath(u"run"_s)));
-        listPath = dir.filePath(u"run/tumblemix2/templist.m3u"_s);
-        songA = writeSong(dir.path(), u"a.mp3"_s, songBytes(2000));
-        songB = writeSong(dir.path(), u"b.mp3"_s, songBytes(2000));
-        writeFile(dir.filePath(u"tumblemix2.ini"_s), SettingsFileBuilder()
-                                                         .playerPath(player)
-                                                         .lastPath(dir.path())
-                                                         .songs({songA, songB})
-                                                         .text());
+        environment.set("XDG_RUNTIME_DIR", pathToBytes(fixture.path(u"run"_s)));
+        listPath = fixture.path(u"run/tumblemix2/templist.m3u"_s);
+        songA = writeSong(fixture.dir.path(), u"a.mp3"_s, songBytes(2000));
+        songB = writeSong(fixture.dir.path(), u"b.mp3"_s, songBytes(2000));
         if (withSeams)
             window.setPlayerSeams({&windows, &launcher, &mainIcon, &playerIcon});
-        window.setMessageSink([this](const QString& text, const QString& title) {
-            messages.append(title + u'|' + text);
-        });
+        fixture.noteMessages(window);
         parkPointer();
-        window.load([] {});
+        fixture.load(window, SettingsFileBuilder()
+                                 .playerPath(player)
+                                 .lastPath(fixture.dir.path())
+                                 .songs({songA, songB})
+                                 .text());
     }
-    ~Session() { QDir::setCurrent(QDir::tempPath()); }
 
     QMenu* menu(const char* name) { return control<QMenu>(&window, name); }
     QAction* item(QMenu* menu, const char* name) {
         return menu->findChild<QAction*>(QString::fromLatin1(name));
     }
 
-    QTemporaryDir dir;
+    MainWindowFixture fixture;
     ScopedEnvironment environment;
     QString player, listPath, songA, songB;
     FakePlayerWindows windows;
@@ -72,7 +67,6 @@ public:
     FakeTrayIcon mainIcon;
     FakeTrayIcon playerIcon;
     MainWindow window;
-    QStringList messages;
 };
 
 } // namespace
@@ -97,7 +91,7 @@ private Q_SLOTS:
 
         QVERIFY(pressFlatButton(&s.window, qPrintable(label), qPrintable(button)));
 
-        QCOMPARE(s.messages, QStringList{});
+        QCOMPARE(s.fixture.messages, QStringList{});
         QCOMPARE(s.launcher.starts, (QList<QStringList>{{s.player, s.listPath}}));
         QCOMPARE(readFile(s.listPath).count("\r\n"), songs);
         QCOMPARE(s.playerIcon.calls, QStringList{u"add|"_s});
@@ -106,7 +100,7 @@ private Q_SLOTS:
     void buttonsReportMissingRows() {
         Session s;
         QVERIFY(pressFlatButton(&s.window, "Label23", "Command23"));
-        QCOMPARE(s.messages, QStringList{u"Um...|You might want to pick a file first."_s});
+        QCOMPARE(s.fixture.messages, QStringList{u"Um...|You might want to pick a file first."_s});
         QVERIFY(s.launcher.starts.isEmpty());
     }
 
@@ -128,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(status->text(), u" 2 files total. Total Time : 00:00:00"_s);
 
         QVERIFY(pressFlatButton(&s.window, "Label23", "Command23"));
-        QCOMPARE(s.messages, QStringList{u"Um...|You might want to pick a file first."_s});
+        QCOMPARE(s.fixture.messages, QStringList{u"Um...|You might want to pick a file first."_s});
         QCOMPARE(s.launcher.starts.size(), 1);
     }
 
@@ -139,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(folderList->model()->rowCount(), 2);
         folderList->setListSelection({{true, false}, 0});
         control<QAction>(&s.window, "SinglePlay")->trigger();
-        QCOMPARE(s.messages, QStringList{});
+        QCOMPARE(s.fixture.messages, QStringList{});
         QCOMPARE(s.launcher.starts, (QList<QStringList>{{s.player, s.songA}}));
     }
 
@@ -186,8 +180,14 @@ private Q_SLOTS:
         Session s(withSeams);
         s.mainIcon.available = false;
         s.playerIcon.available = false;
+        // Minimised before the window manager has mapped it, the window
+        // would come back when it does.
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
         QTest::keyClick(control(&s.window, "List1"), Qt::Key_Escape);
         QTRY_VERIFY(s.window.isMinimized());
+        // The window puts itself away in a call queued on minimising.
+        QVERIFY(runQueuedCalls(&s.window));
+        QVERIFY(s.window.isMinimized());
         QVERIFY(s.window.isVisible());
         QVERIFY(s.mainIcon.calls.isEmpty());
     }
@@ -260,7 +260,7 @@ private Q_SLOTS:
 
         QCOMPARE(helpClicked, entry == u"About"_s);
         QCOMPARE(s.launcher.starts.size(), entry == u"About"_s ? 0 : 1);
-        QCOMPARE(s.messages, QStringList{});
+        QCOMPARE(s.fixture.messages, QStringList{});
     }
 
     // "&About" while the window is behind its icon shows the window as it

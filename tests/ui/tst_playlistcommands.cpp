@@ -1,5 +1,6 @@
 #include "support/DialogDriving.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowFixture.h"
 #include "support/SettingsFileBuilder.h"
 #include "ui/mainwindow/MainWindow.h"
 
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tm2;
@@ -31,23 +31,17 @@ QByteArray settingsText(const QStringList& songs) {
 class PlaylistCommandsTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir dir_;
-    QStringList messages_;
+    MainWindowFixture fixture_;
     std::unique_ptr<MainWindow> window_;
 
-    QString song(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    QString song(const char* name) const { return fixture_.path(QString::fromLatin1(name)); }
 
     // The window with the playlist b, a, c, d restored from its settings.
     void load(const QStringList& names = {u"b"_s, u"a"_s, u"c"_s, u"d"_s}) {
         QStringList paths;
         for (const QString& name : names)
-            paths.append(dir_.filePath(name + u".mp3"_s));
-        writeFile(dir_.filePath(u"tumblemix2.ini"_s), settingsText(paths));
-        window_ = std::make_unique<MainWindow>();
-        window_->setMessageSink([this](const QString& text, const QString& title) {
-            messages_.append(title + u'|' + text);
-        });
-        window_->load([] {});
+            paths.append(fixture_.path(name + u".mp3"_s));
+        window_ = fixture_.loadWith(settingsText(paths));
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
 
@@ -89,8 +83,6 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QDir::setCurrent(dir_.path());
         // Play times: d 31 s, a 62 s, c 125 s, b 187 s.
         writeFile(song("b.mp3"), songBytes(3'000'000, 144, 0xFB,
                                            TagFields{.title = "Beta",
@@ -112,7 +104,7 @@ private Q_SLOTS:
                                                      .year = "1997",
                                                      .genre = 0}));
     }
-    void init() { messages_.clear(); }
+    void init() { fixture_.messages.clear(); }
     void cleanup() { window_.reset(); }
 
     void sortButtons_data() {
@@ -145,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(shownSelection().isEmpty());
         QCOMPARE(label("Label9"), u"Ready..."_s);
         QCOMPARE(label("Label4"), figures); // the sorts leave the figures alone
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(fixture_.messages.isEmpty());
     }
 
     void upAndDownMoveTheSelectedSong() {

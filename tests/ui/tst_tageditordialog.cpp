@@ -5,6 +5,7 @@
 #include "core/fs/PathFileSystem.h"
 #include "mp3/Genres.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowFixture.h"
 #include "ui/dialogs/TagEditorDialog.h"
 #include "ui/look/Twips.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -103,19 +103,15 @@ const QString LongName = u"A name of more than thirty characters, surely"_s;
 class TagEditorDialogTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir dir_;
-    QStringList messages_;
+    MainWindowFixture fixture_;
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return fixture_.path(name); }
 
     // A main window whose file selector lists the test folder and whose
     // playlist holds `songs`, rebuilt.
     std::unique_ptr<MainWindow> windowWith(const QStringList& songs = {}) {
-        auto window = std::make_unique<MainWindow>();
-        window->setMessageSink([this](const QString& text, const QString& title) {
-            messages_.append(title + QLatin1Char('|') + text);
-        });
-        control<FolderTree>(window.get(), "Dir1")->setPath(dir_.path());
+        auto window = fixture_.makeWindow();
+        control<FolderTree>(window.get(), "Dir1")->setPath(fixture_.dir.path());
         window->Dir1_Change();
         listFolder(*window);
         if (QTest::currentTestFailed())
@@ -150,15 +146,10 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        QDir::setCurrent(dir_.path());
-    }
-
-    void cleanupTestCase() { removeFolderTree(dir_.path()); }
+    void cleanupTestCase() { removeFolderTree(fixture_.dir.path()); }
 
     void init() {
-        messages_.clear();
+        fixture_.messages.clear();
         writeFile(path(u"Alpha.mp3"_s), songBytes(5000, 144, 0xFB, AlphaTag));
         writeFile(path(u"beta.mp3"_s), songBytes(3000));
         writeFile(
@@ -391,7 +382,7 @@ private Q_SLOTS:
     void thePathBoxShowsTheEndOfALongPath() {
         Harness h;
         const QString song =
-            dir_.filePath(u"a folder with a long name/another folder below it/caf"_s +
+            fixture_.path(u"a folder with a long name/another folder below it/caf"_s +
                           QChar(0xDCE9) + u" <b>01</b>.mp3"_s);
         TagEditorContents contents;
         contents.path = song;
@@ -426,7 +417,7 @@ private Q_SLOTS:
         auto window = windowWith();
         pickRow(*window, "List2", row);
         QCOMPARE(pressAndHandle(*window, "Label7", "Command16", [](QWidget*) {}), QString());
-        QCOMPARE(messages_, QStringList{message});
+        QCOMPARE(fixture_.messages, QStringList{message});
     }
 
     void playlistOpeningRefusals() {
@@ -437,7 +428,8 @@ private Q_SLOTS:
         window->state().playlist.setLine(0, QString());
         pickRow(*window, "List1", 0);
         QCOMPARE(pressAndHandle(*window, "Label26", "Command17", [](QWidget*) {}), QString());
-        QCOMPARE(messages_, QStringList(2, u"Um...|You might want to pick a file first."_s));
+        QCOMPARE(fixture_.messages,
+                 QStringList(2, u"Um...|You might want to pick a file first."_s));
     }
 
     void openingFillsTheBoxes_data() {
@@ -494,7 +486,7 @@ private Q_SLOTS:
                  texts);
         QCOMPARE(shown.genre, genre);
         QCOMPARE(shown.genreIndex, genreIndex);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(fixture_.messages.isEmpty());
         // Out of the topmost band while open, back in after the dialog.
         QVERIFY(!topmostWhileOpen);
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -540,7 +532,7 @@ private Q_SLOTS:
         const QByteArray after = readFile(path(u"beta.mp3"_s));
         QCOMPARE(after.first(before.size()), before);
         QCOMPARE(after.sliced(before.size()), block);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(fixture_.messages.isEmpty());
         QCOMPARE(folderLine(*window, 2), u"\"beta\" by  "_s);
         QCOMPARE(window->state().folder.at(2).genreCode, fromFolder ? u"0"_s : u"43"_s);
         const PlaylistRow& row = window->state().playlist.at(0);
@@ -578,12 +570,9 @@ private Q_SLOTS:
     // The path box shows the name as it can; the tag goes to the file of
     // that name's bytes all the same.
     void aNameThatIsNotUtf8IsWrittenByItsBytes() {
-        const QByteArray songPath = QFile::encodeName(dir_.path()) + "/latin/caf\xE9.mp3";
-        writeSong(dir_.path(), u"latin/caf"_s + QChar(0xDCE9) + u".mp3"_s, songBytes(3000));
-        auto window = std::make_unique<MainWindow>();
-        window->setMessageSink([this](const QString& text, const QString& title) {
-            messages_.append(title + QLatin1Char('|') + text);
-        });
+        const QByteArray songPath = QFile::encodeName(fixture_.dir.path()) + "/latin/caf\xE9.mp3";
+        writeSong(fixture_.dir.path(), u"latin/caf"_s + QChar(0xDCE9) + u".mp3"_s, songBytes(3000));
+        auto window = fixture_.makeWindow();
         window->state().playlist.append(PlaylistRow{.path = pathFromBytes(songPath)});
         window->RefreshList2();
         window->show();
@@ -597,13 +586,13 @@ private Q_SLOTS:
                                 }),
                  u"Form2"_s);
         QVERIFY(okayed);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(fixture_.messages.isEmpty());
         const QByteArray after = readFile(pathFromBytes(songPath));
         QCOMPARE(after.size(), 3000 + 128);
         QVERIFY(after.sliced(3000).startsWith("TAG"));
         // No other file was made for a name the bytes were lost from.
         const std::optional<QList<FolderEntry>> entries =
-            readFolderEntries(dir_.filePath(u"latin"_s));
+            readFolderEntries(fixture_.path(u"latin"_s));
         QVERIFY(entries);
         QCOMPARE(entries->size(), 1);
         QCOMPARE(pathToBytes(entries->first().name), QByteArray("caf\xE9.mp3"));
@@ -622,7 +611,7 @@ private Q_SLOTS:
         QVERIFY(wiped);
         QCOMPARE(readFile(path(u"Alpha.mp3"_s)),
                  before.first(5000) + QByteArray(125, ' ') + before.right(3));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(fixture_.messages.isEmpty());
         QCOMPARE(folderLine(*window, 1), u"Alpha"_s);
         QCOMPARE(window->state().playlist.at(0).title, u"Alpha"_s); // now the file's name
         QCOMPARE(window->state().playlist.at(0).genre, u"Unknown"_s);
@@ -641,7 +630,8 @@ private Q_SLOTS:
                                 }),
                  u"Form2"_s);
         QVERIFY(okayed);
-        QCOMPARE(messages_, QStringList{u"Yikes|Tagging could not be completed successfully."_s});
+        QCOMPARE(fixture_.messages,
+                 QStringList{u"Yikes|Tagging could not be completed successfully."_s});
         QVERIFY(!QFile::exists(path(u"Alpha.mp3"_s)));
         QCOMPARE(control<SongListView>(window.get(), "List2")->rowCount(), 4);
         QCOMPARE(window->state().playlist.at(0).genre, u"Unknown"_s);

@@ -16,12 +16,13 @@
 #include <atomic>
 #include <climits>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 // Last: Xlib defines macros (Status, Bool) that Qt's headers must not see.
-#include "XSession.h"
+#include "support/XServer.h"
 
 using namespace tm2::test;
 
@@ -40,7 +41,8 @@ QString describe(const QProcess& process) {
 class PlayerWindowTest : public QObject {
     Q_OBJECT
 private:
-    XSession x_;
+    XServer server_;
+    std::unique_ptr<XView> x_;
     QTemporaryDir dir_;
     QString second_;
     QString half_;
@@ -51,7 +53,7 @@ private:
     // (or none, and the given temporary folder) and the given output.
     void setUpPlayer(QProcess& player, const QString& runtimeDir, const QString& output,
                      const QString& tempDir = {}) const {
-        QProcessEnvironment env = x_.environment();
+        QProcessEnvironment env = server_.environment();
         if (runtimeDir.isEmpty()) {
             env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
             env.insert(QStringLiteral("TMPDIR"), tempDir);
@@ -88,8 +90,12 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        const QString failure = x_.start();
+        const QString failure = server_.start(XServer::WindowManager::Openbox);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        x_ = std::make_unique<XView>(server_.name());
+        QVERIFY(x_->connected());
+        // Windows may vanish between a look-up's calls; that is no failure.
+        XSetErrorHandler(quietXErrors);
         second_ = at(QStringLiteral("second.mp3"));
         half_ = at(QStringLiteral("half.mp3"));
         QVERIFY2(makeToneMp3(second_, toneRate), "lame must be installed");
@@ -115,35 +121,35 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         player.start(QStringLiteral(WINPLAY3_EXECUTABLE), {QStringLiteral("list.m3u")});
-        const std::optional<Window> window = x_.waitForWindow(playerTitle, 30000);
+        const std::optional<Window> window = x_->waitForWindow(playerTitle, 30000);
         const qint64 startUp = clock.elapsed();
         QVERIFY2(window, qPrintable(describe(player)));
         qInfo("window shown %lld ms after the start", startUp);
 
-        QCOMPARE(x_.property(*window, "WM_NAME").value_or(""), playerTitle);
-        QCOMPARE(x_.property(*window, "_NET_WM_NAME").value_or(""), playerTitle);
-        QCOMPARE(x_.property(*window, "WM_CLASS").value_or(""),
+        QCOMPARE(x_->property(*window, "WM_NAME").value_or(""), playerTitle);
+        QCOMPARE(x_->property(*window, "_NET_WM_NAME").value_or(""), playerTitle);
+        QCOMPARE(x_->property(*window, "WM_CLASS").value_or(""),
                  QByteArray("winplay3\0winplay3\0", 18));
-        QCOMPARE(x_.wmState(*window), 1L);
-        const QByteArray protocols = x_.property(*window, "WM_PROTOCOLS").value_or("");
-        const long deleteAtom = long(x_.atom("WM_DELETE_WINDOW"));
+        QCOMPARE(x_->wmState(*window), 1UL);
+        const QByteArray protocols = x_->property(*window, "WM_PROTOCOLS").value_or("");
+        const long deleteAtom = long(x_->atom("WM_DELETE_WINDOW"));
         QVERIFY(QByteArrayView(protocols).indexOf(QByteArrayView(
                     reinterpret_cast<const char*>(&deleteAtom), sizeof deleteAtom)) >= 0);
 
         // Minimised and restored through the window manager.
-        XIconifyWindow(x_.display(), *window, XDefaultScreen(x_.display()));
-        XFlush(x_.display());
-        QTRY_COMPARE_WITH_TIMEOUT(x_.wmState(*window), 3L, 10000);
-        XMapRaised(x_.display(), *window);
-        XFlush(x_.display());
-        QTRY_COMPARE_WITH_TIMEOUT(x_.wmState(*window), 1L, 10000);
+        XIconifyWindow(x_->display(), *window, XDefaultScreen(x_->display()));
+        XFlush(x_->display());
+        QTRY_COMPARE_WITH_TIMEOUT(x_->wmState(*window), 3UL, 10000);
+        XMapRaised(x_->display(), *window);
+        XFlush(x_->display());
+        QTRY_COMPARE_WITH_TIMEOUT(x_->wmState(*window), 1UL, 10000);
 
         QTRY_VERIFY_WITH_TIMEOUT(wavFrames(readFile(wav)) >= 0, 30000);
         const qint64 frames = wavFrames(readFile(wav));
         QVERIFY2(qAbs(frames - toneRate * 3 / 2) <= frameSamples,
                  qPrintable(QString::number(frames)));
 
-        x_.sendDeleteRequest(*window);
+        x_->sendDeleteRequest(*window);
         QVERIFY(player.waitForFinished(15000));
         QVERIFY2(player.exitStatus() == QProcess::NormalExit && player.exitCode() == 0,
                  qPrintable(describe(player)));
@@ -164,13 +170,13 @@ private Q_SLOTS:
         const QString wav = at(QStringLiteral("far.wav"));
         setUpPlayer(player, runtimeFolder(runtime), QStringLiteral("wav:") + wav);
         player.start(QStringLiteral(WINPLAY3_EXECUTABLE), {QStringLiteral("far.m3u")});
-        const std::optional<Window> window = x_.waitForWindow(playerTitle, 30000);
+        const std::optional<Window> window = x_->waitForWindow(playerTitle, 30000);
         QVERIFY2(window, qPrintable(describe(player)));
         QTRY_VERIFY_WITH_TIMEOUT(wavFrames(readFile(wav)) >= 0, 30000);
         const qint64 frames = wavFrames(readFile(wav));
         QVERIFY2(qAbs(frames - toneRate / 2) <= frameSamples, qPrintable(QString::number(frames)));
 
-        x_.sendDeleteRequest(*window);
+        x_->sendDeleteRequest(*window);
         QVERIFY(player.waitForFinished(15000));
         QCOMPARE(player.exitCode(), 0);
         finish(player);
@@ -197,7 +203,7 @@ private Q_SLOTS:
         QProcess first;
         setUpPlayer(first, runtimeDir, QStringLiteral("wav:") + firstWav, tempDir);
         first.start(QStringLiteral(WINPLAY3_EXECUTABLE), {});
-        const std::optional<Window> window = x_.waitForWindow(playerTitle, 30000);
+        const std::optional<Window> window = x_->waitForWindow(playerTitle, 30000);
         QVERIFY2(window, qPrintable(describe(first)));
         if (!withRuntimeFolder) {
             const QString folder = temp.filePath(QStringLiteral("winplay3-%1").arg(::geteuid()));
@@ -219,9 +225,9 @@ private Q_SLOTS:
         const qint64 frames = wavFrames(readFile(firstWav));
         QVERIFY2(qAbs(frames - toneRate / 2) <= frameSamples, qPrintable(QString::number(frames)));
         QVERIFY(!QFile::exists(secondWav));
-        QCOMPARE(x_.findWindows(playerTitle).size(), 1);
+        QCOMPARE(x_->findWindows(playerTitle).size(), 1);
 
-        x_.sendDeleteRequest(*window);
+        x_->sendDeleteRequest(*window);
         QVERIFY(first.waitForFinished(15000));
         QCOMPARE(first.exitCode(), 0);
         finish(first);
@@ -251,12 +257,12 @@ private Q_SLOTS:
         QProcess player;
         setUpPlayer(player, {}, QStringLiteral("wav:") + wav, tempDir);
         player.start(QStringLiteral(WINPLAY3_EXECUTABLE), {QStringLiteral("half.m3u")});
-        const std::optional<Window> window = x_.waitForWindow(playerTitle, 30000);
+        const std::optional<Window> window = x_->waitForWindow(playerTitle, 30000);
         QVERIFY2(window, qPrintable(describe(player)));
         QTRY_VERIFY_WITH_TIMEOUT(wavFrames(readFile(wav)) >= 0, 30000);
         QCOMPARE(listener.finish(), 0);
 
-        x_.sendDeleteRequest(*window);
+        x_->sendDeleteRequest(*window);
         QVERIFY(player.waitForFinished(15000));
         QCOMPARE(player.exitCode(), 0);
         QVERIFY(player.readAllStandardError().contains("belongs to another user"));
@@ -302,15 +308,15 @@ private Q_SLOTS:
         setUpPlayer(player, runtimeFolder(runtime), QStringLiteral("wav:") + fifo);
         player.start(QStringLiteral(WINPLAY3_EXECUTABLE),
                      {QStringLiteral("--minimized"), QStringLiteral("long.m3u")});
-        const std::optional<Window> window = x_.waitForWindow(playerTitle, 30000);
+        const std::optional<Window> window = x_->waitForWindow(playerTitle, 30000);
         QVERIFY2(window, qPrintable(describe(player)));
-        QTRY_COMPARE_WITH_TIMEOUT(x_.wmState(*window), 3L, 10000); // iconic
+        QTRY_COMPARE_WITH_TIMEOUT(x_->wmState(*window), 3UL, 10000); // iconic
         QTRY_VERIFY_WITH_TIMEOUT(received > 0, 10000);
 
-        x_.withdraw(*window);
-        QTRY_COMPARE_WITH_TIMEOUT(x_.wmState(*window) == 1 || x_.wmState(*window) == 3, false,
+        x_->withdraw(*window);
+        QTRY_COMPARE_WITH_TIMEOUT(x_->wmState(*window) == 1 || x_->wmState(*window) == 3, false,
                                   10000);
-        x_.sendDeleteRequest(*window);
+        x_->sendDeleteRequest(*window);
         slow = false;
         const bool exited = player.waitForFinished(15000);
         QTRY_VERIFY_WITH_TIMEOUT(ended, 15000);
