@@ -15,6 +15,8 @@
 # clicked at the middle of their places, which the window lays out in twips
 # (15 twips to a pixel at 96 dpi). Each picture is taken once two
 # consecutive grabs half a second apart agree, so it shows a settled window.
+# The setup dialog's folder list starts at "/", so its pictures show this
+# machine's root folder: compare runs made on the same machine.
 set -eu
 
 if [ $# -ne 3 ]; then
