@@ -32,7 +32,6 @@ ctest --test-dir "$root/build-tests" --output-on-failure --no-tests=error -j"$jo
 cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DTM2_THREAD_SANITIZE=ON \
     -DTM2_BUILD_TESTS=ON -DTM2_STRICT_WARNINGS=ON $cached
 cmake --build "$root/build-tsan" -j"$jobs" --target tst_songreadahead tst_playback
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir "$root/build-tsan" --output-on-failure --no-tests=error \
+ctest --test-dir "$root/build-tsan" --output-on-failure --no-tests=error \
     -R '^(mp3\.tst_songreadahead|winplay3\.tst_playback)$'
 JOBS="$jobs" "$root/fuzz/run-short"
