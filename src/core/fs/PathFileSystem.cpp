@@ -111,7 +111,7 @@ bool makeFolders(QStringView path, mode_t mode) {
     return statAnyLength(AT_FDCWD, bytes.constData(), info) && S_ISDIR(info.st_mode);
 }
 
-std::optional<QList<FolderEntry>> readFolderEntries(QStringView folder) {
+std::optional<QList<FolderEntry>> readFolderEntries(QStringView folder, ExecuteCheck execute) {
     UniqueFd fd =
         openRetrying(AT_FDCWD, pathToBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (!fd.isOpen())
@@ -132,13 +132,19 @@ std::optional<QList<FolderEntry>> readFolderEntries(QStringView folder) {
         if (name == "." || name == "..")
             continue;
         FolderEntry listed{.name = pathFromBytes(name)};
-        struct stat info;
-        if (::fstatat(folderFd, entry->d_name, &info, 0) == 0) {
+        // A folder of many files is listed at the cost of reading it: only
+        // a link (whose target counts) or a file system that records no
+        // types needs a look-up.
+        if (entry->d_type == DT_DIR || entry->d_type == DT_REG) {
+            listed.isFolder = entry->d_type == DT_DIR;
+            listed.isRegularFile = entry->d_type == DT_REG;
+        } else if (struct stat info; (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                                     ::fstatat(folderFd, entry->d_name, &info, 0) == 0) {
             listed.isFolder = S_ISDIR(info.st_mode);
             listed.isRegularFile = S_ISREG(info.st_mode);
-            listed.isExecutable =
-                listed.isRegularFile && ::faccessat(folderFd, entry->d_name, X_OK, AT_EACCESS) == 0;
         }
+        listed.isExecutable = execute == ExecuteCheck::Ask && listed.isRegularFile &&
+                              ::faccessat(folderFd, entry->d_name, X_OK, AT_EACCESS) == 0;
         entries.append(std::move(listed));
     }
     if (errno != 0)

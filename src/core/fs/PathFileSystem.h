@@ -60,12 +60,19 @@ struct FolderEntry {
     QString name;
     bool isFolder = false;
     bool isRegularFile = false;
-    // A regular file that we may execute.
+    // A regular file that we may execute (only when asked for).
     bool isExecutable = false;
 };
 
+// Whether readFolderEntries asks the system, file by file, which regular
+// files we may execute: a list of programs needs it, others do not.
+enum class ExecuteCheck { Skip, Ask };
+
 // The entries of `folder` other than "." and "..", in the order the folder
-// gives them; nothing when the folder cannot be read to its end.
-std::optional<QList<FolderEntry>> readFolderEntries(QStringView folder);
+// gives them; nothing when the folder cannot be read to its end. The type
+// the folder records for an entry is taken as it is; only links and entries
+// of unrecorded type are looked up.
+std::optional<QList<FolderEntry>> readFolderEntries(QStringView folder,
+                                                    ExecuteCheck execute = ExecuteCheck::Skip);
 
 } // namespace tm2

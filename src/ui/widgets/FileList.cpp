@@ -64,12 +64,13 @@ void FileList::setFolder(const QString& folder) {
     };
     // Names keep their bytes through the path codec. Dot files stay out, and
     // so do devices, pipes and sockets.
-    const std::optional<QList<FolderEntry>> entries = readFolderEntries(folder);
+    const bool programs = filter_.kind == FileFilter::Kind::Executables;
+    const std::optional<QList<FolderEntry>> entries =
+        readFolderEntries(folder, programs ? ExecuteCheck::Ask : ExecuteCheck::Skip);
     for (const FolderEntry& entry : entries.value_or(QList<FolderEntry>{})) {
         if (!entry.isRegularFile || entry.name.startsWith(u'.'))
             continue;
-        if (filter_.kind == FileFilter::Kind::Executables ? entry.isExecutable
-                                                          : matches(entry.name))
+        if (programs ? entry.isExecutable : matches(entry.name))
             names_.append(entry.name);
     }
     sortNamesIgnoringCase(names_);
