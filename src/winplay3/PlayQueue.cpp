@@ -16,10 +16,7 @@ void PlayQueue::setSongs(const QStringList& songs) {
     current_ = -1;
     Q_EMIT currentChanged(current_);
     if (songs_.isEmpty()) {
-        // Reports of the song that was playing no longer count.
-        ++token_;
-        Q_EMIT stopRequested(false);
-        setState(State::Stopped);
+        halt(false);
         return;
     }
     playAt(0);
@@ -57,9 +54,7 @@ void PlayQueue::playOrPause(int selectedRow) {
 }
 
 void PlayQueue::stop() {
-    ++token_;
-    Q_EMIT stopRequested(false);
-    setState(State::Stopped);
+    halt(false);
     setTime(0);
 }
 
@@ -110,10 +105,15 @@ void PlayQueue::advance() {
         return;
     }
     // The last song's sound plays out; the current song stays marked.
-    ++token_;
-    Q_EMIT stopRequested(true);
-    setState(State::Stopped);
+    halt(true);
     Q_EMIT listEnded();
+}
+
+void PlayQueue::halt(bool drain) {
+    // Reports of the song that was playing no longer count.
+    ++token_;
+    Q_EMIT stopRequested(drain);
+    setState(State::Stopped);
 }
 
 void PlayQueue::setState(State state) {

@@ -70,6 +70,9 @@ private:
     void setTime(double elapsedSeconds);
     // The next song, or the end of the list.
     void advance();
+    // Stops the playback (`drain`: its sound plays out) and ignores what
+    // it still reports of the song.
+    void halt(bool drain);
 
     QStringList songs_;
     int current_ = -1;
