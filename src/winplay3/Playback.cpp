@@ -113,11 +113,15 @@ void Playback::run(const OutputChoice& choice) {
     Q_EMIT outputClosed();
 }
 
+bool Playback::requestWaits(const Worker& worker) const {
+    return requests_.anyPending() || requests_.paused != worker.paused ||
+           requests_.volume != worker.volume;
+}
+
 Playback::Requests Playback::takeRequests(const Worker& worker) {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [&] {
-        return requests_.anyPending() || requests_.paused != worker.paused ||
-               requests_.volume != worker.volume || (worker.decoder.isOpen() && !requests_.paused);
+        return requestWaits(worker) || (worker.decoder.isOpen() && !requests_.paused);
     });
     Requests taken = requests_;
     requests_.path.reset();
@@ -200,10 +204,7 @@ void Playback::keepPace(Worker& worker, std::size_t bytes) {
     worker.pacedSamples += qint64(bytes) / frameBytes;
     const auto target = paceTarget(worker.paceStart, worker.pacedSamples, worker.decoder.rate());
     std::unique_lock lock(mutex_);
-    wake_.wait_until(lock, target, [&] {
-        return requests_.anyPending() || requests_.paused != worker.paused ||
-               requests_.volume != worker.volume;
-    });
+    wake_.wait_until(lock, target, [&] { return requestWaits(worker); });
 }
 
 void Playback::reportProgress(Worker& worker) {

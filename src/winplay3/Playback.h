@@ -63,6 +63,9 @@ private:
     struct Worker;
 
     void run(const OutputChoice& output);
+    // Whether a request differs from what the thread is doing; with the
+    // mutex held.
+    bool requestWaits(const Worker& worker) const;
     // Waits until there is something to do and takes the requests made.
     Requests takeRequests(const Worker& worker);
     // Acts on the requests; false when a song asked for cannot be opened.
