@@ -40,22 +40,13 @@ void describeCommandLine(QCommandLineParser& parser) {
                                  QStringLiteral("[FILE...]"));
 }
 
-// The arguments as text; file names keep their bytes through the path
-// codec (QCoreApplication::arguments() decodes them with the locale).
-QStringList argumentsFromBytes(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(tm2::pathFromBytes(argv[i]));
-    return arguments;
-}
-
 // "--help" and "--version" print their answer and end the program before
 // any window, the splash window or the settings file is touched, and without
 // a display. Qt's own options, unknown here, are left for QApplication.
 void answerQuestionsAndExit(int argc, char** argv) {
     QCommandLineParser parser;
     describeCommandLine(parser);
-    parser.parse(argumentsFromBytes(argc, argv));
+    parser.parse(tm2::argumentsFromBytes(argc, argv));
     const bool help = parser.isSet(QStringLiteral("help"));
     if (!help && !parser.isSet(QStringLiteral("version")))
         return;
@@ -105,7 +96,7 @@ int main(int argc, char** argv) {
     // program here with a note.
     QCommandLineParser parser;
     describeCommandLine(parser);
-    parser.process(argumentsFromBytes(argc, argv));
+    parser.process(tm2::argumentsFromBytes(argc, argv));
     const QStringList startFiles = parser.positionalArguments();
     // One program for each settings file: a later start hands its files to
     // the running one and ends before any window is shown.

@@ -128,6 +128,14 @@ QByteArray pathToBytes(QStringView path) {
     return bytes;
 }
 
+QStringList argumentsFromBytes(int argc, char** argv) {
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments.append(pathFromBytes(argv[i]));
+    return arguments;
+}
+
 int openPath(QStringView path, int flags, unsigned mode) {
     const QByteArray name = pathToBytes(path);
     // The system would take the name up to a NUL, which names another file.

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 class QFile;
@@ -31,6 +32,11 @@ namespace tm2 {
 // spell; only hand-built text holds such runs.
 QString pathFromBytes(QByteArrayView bytes);
 QByteArray pathToBytes(QStringView path);
+
+// A program's arguments as text, each through pathFromBytes, so that file
+// names keep their bytes (QCoreApplication::arguments() decodes them with
+// the locale).
+QStringList argumentsFromBytes(int argc, char** argv);
 
 // Whether a character is an escaped byte of pathFromBytes.
 constexpr bool isEscapedByte(char16_t c) {

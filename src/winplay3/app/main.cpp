@@ -38,15 +38,6 @@ void describeCommandLine(QCommandLineParser& parser) {
                                  QStringLiteral("[PLAYLIST.m3u | SONG.mp3]"));
 }
 
-// The arguments as text; file names keep their bytes through the path
-// codec (QCoreApplication::arguments() decodes them with the locale).
-QStringList argumentsFromBytes(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(pathFromBytes(argv[i]));
-    return arguments;
-}
-
 // A "--name" option the parser does not know. Qt's own options, which
 // QApplication takes later, are spelt with one dash.
 QString unknownLongOption(const QCommandLineParser& parser, const QStringList& arguments) {
