@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(tm2::ExecuteCheck)
+
 using namespace tm2;
 using namespace tm2::test;
 using namespace Qt::StringLiterals;
@@ -77,28 +79,23 @@ private Q_SLOTS:
 
     // Folders and files are told apart by what the folder records, links
     // by what they lead to; a pipe and a dangling link are neither.
-    void entriesAndWhatTheyAre() {
-        const std::optional<QList<FolderEntry>> entries = readFolderEntries(pathFromBytes(folder_));
-        QVERIFY(entries);
-        QCOMPARE(described(*entries), (QList<QByteArray>{
-                                          ".hidden: folder",
-                                          "caf\xE9.mp3: file",
-                                          "dangling:",
-                                          "locked: file",
-                                          "pipe:",
-                                          "song.mp3: file",
-                                          "sub: folder",
-                                          "to-sub: folder",
-                                          "to-tool: file",
-                                          "tool: file",
-                                      }));
-    }
-
     // Programs only when asked for: the file with an execute bit, and the
     // link that leads to it.
-    void programsWhenAskedFor() {
+    void entriesAndWhatTheyAre_data() {
+        QTest::addColumn<ExecuteCheck>("execute");
+        QTest::addColumn<QByteArray>("tool");
+        QTest::addColumn<QByteArray>("linkToTool");
+        QTest::newRow("programs not asked for")
+            << ExecuteCheck::Skip << QByteArray("tool: file") << QByteArray("to-tool: file");
+        QTest::newRow("programs asked for") << ExecuteCheck::Ask << QByteArray("tool: file program")
+                                            << QByteArray("to-tool: file program");
+    }
+    void entriesAndWhatTheyAre() {
+        QFETCH(ExecuteCheck, execute);
+        QFETCH(QByteArray, tool);
+        QFETCH(QByteArray, linkToTool);
         const std::optional<QList<FolderEntry>> entries =
-            readFolderEntries(pathFromBytes(folder_), ExecuteCheck::Ask);
+            readFolderEntries(pathFromBytes(folder_), execute);
         QVERIFY(entries);
         QCOMPARE(described(*entries), (QList<QByteArray>{
                                           ".hidden: folder",
@@ -109,8 +106,8 @@ private Q_SLOTS:
                                           "song.mp3: file",
                                           "sub: folder",
                                           "to-sub: folder",
-                                          "to-tool: file program",
-                                          "tool: file program",
+                                          linkToTool,
+                                          tool,
                                       }));
     }
 
