@@ -1,10 +1,13 @@
 // The folder listing of a folder of 10,000 songs against a plain C loop
-// that lists the folder and reads the same bytes of each song, "!" on that
-// folder list with every other row selected against selecting those rows
-// into an empty list, and the walk of "Recurse Directory" over a tree of
-// about 100,000 files against a plain readdir walk, all in one run.
+// that lists the folder, sorts the names and reads the same bytes of each
+// song (wall and whole-process CPU time), "!" on that folder list with
+// every other row selected against selecting those rows into an empty
+// list, the walk of "Recurse Directory" over a tree of about 100,000 files
+// against a plain readdir walk, all in one run; then the longest stall of
+// the window's event loop while the window lists a folder of 50,000 songs.
 //
 //   build/bench/bench_selector [songs-in-folder] [leaf-folders-in-tree]
+//                              [songs-in-stall-folder]
 
 #include "PlainSongRead.h"
 #include "SongCorpus.h"
@@ -29,13 +32,19 @@
 #include <QStringListModel>
 #include <QTemporaryDir>
 
+#include <QTimer>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <strings.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -61,8 +70,9 @@ bool hasEnding(const char* name, const char* ending) {
     return length >= size && ::strcasecmp(name + length - size, ending) == 0;
 }
 
-// The listing baseline: read the folder, then per song one open, fstat,
-// preads of the two header bytes and the 128 tag bytes, close.
+// The listing baseline: read the folder, sort the names without regard to
+// letter case, then per song one open, fstat, preads of the two header
+// bytes and the 128 tag bytes, close.
 long plainListing(const QByteArray& folder) {
     long checksum = 0;
     std::vector<std::string> songs;
@@ -72,9 +82,47 @@ long plainListing(const QByteArray& folder) {
             songs.push_back(folder.toStdString() + '/' + entry->d_name);
     }
     ::closedir(dir);
+    std::sort(songs.begin(), songs.end(), [](const std::string& a, const std::string& b) {
+        return ::strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
     for (const std::string& path : songs)
         checksum += tm2::bench::plainSongRead(path.c_str());
     return checksum;
+}
+
+// The longest time, in milliseconds, an event posted to the window's thread
+// every 5 ms waited while `work` ran there, started from the event loop the
+// way a click starts a command.
+double longestStall(const std::function<void()>& work) {
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> probing{true};
+    double longest = 0;
+    std::thread probe([&] {
+        while (probing.load()) {
+            const Clock::time_point sent = Clock::now();
+            QMetaObject::invokeMethod(
+                qApp,
+                [&longest, &probing, sent] {
+                    if (!probing.load())
+                        return;
+                    const std::chrono::duration<double, std::milli> waited = Clock::now() - sent;
+                    longest = std::max(longest, waited.count());
+                },
+                Qt::QueuedConnection);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, [&] {
+        work();
+        // A few more pings, so the last stretch of the work is measured.
+        QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    probing = false;
+    probe.join();
+    QCoreApplication::processEvents();
+    return longest;
 }
 
 // The walk baseline: every entry of every folder by readdir and d_type.
@@ -199,12 +247,15 @@ QPushButton* mainButton(QWidget* window, const QString& name) {
 } // namespace
 
 using tm2::bench::median;
+using tm2::bench::printSpread;
 using tm2::bench::timed;
+using tm2::bench::timedWithCpu;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int songs = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int leaves = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const int stallSongs = argc > 3 ? std::atoi(argv[3]) : 50000;
     constexpr int runs = 7;
 
     QTemporaryDir dir;
@@ -231,19 +282,19 @@ int main(int argc, char** argv) {
 
     SilentHost host;
     NoEvents events;
-    std::vector<double> plainList, serial, listing, windowListing, plainSelect, inversion,
-        plainTree, walk;
+    tm2::bench::Samples plainList, listing, windowListing;
+    std::vector<double> serial, plainSelect, inversion, plainTree, walk;
     long checksum = 0;
     int gathered = 0;
     for (int run = 0; run < runs; ++run) {
-        plainList.push_back(timed([&] { checksum += plainListing(encodedFolder); }));
-        listing.push_back(timed([&] {
+        timedWithCpu(plainList, [&] { checksum += plainListing(encodedFolder); });
+        timedWithCpu(listing, [&] {
             tm2::AppState state;
             tm2::Dir1_Change(state, host, folder);
             checksum += state.folder.count();
-        }));
+        });
         serial.push_back(timed([&] { checksum += serialListing(host, folder); }));
-        windowListing.push_back(timed([&] { window.RefreshList1(); }));
+        timedWithCpu(windowListing, [&] { window.RefreshList1(); });
         plainSelect.push_back(plainRangeSelect(plainView, fragmented));
         folderList->setListSelection(fragmented);
         inversion.push_back(timed([&] { invert->click(); }));
@@ -276,17 +327,45 @@ int main(int argc, char** argv) {
         }));
     }
 
-    const double p = median(plainList), l = median(listing), w = median(windowListing);
+    // The window's event loop while it lists a big folder, entered from the
+    // folder tree as a double click enters it, and listed again.
+    const QString stallFolder = dir.filePath(QStringLiteral("stall"));
+    QDir().mkpath(stallFolder);
+    tm2::bench::makeSongCorpus(stallFolder, stallSongs);
+    auto* folderTree = window.findChild<tm2::FolderTree*>(QStringLiteral("Dir1"));
+    constexpr int stallRuns = 3;
+    std::vector<double> enterStall, relistStall;
+    for (int run = 0; run < stallRuns; ++run) {
+        folderTree->setPath(folder);
+        enterStall.push_back(longestStall([&] { folderTree->setPath(stallFolder); }));
+        relistStall.push_back(longestStall([&] { window.RefreshList1(); }));
+    }
+
+    const double p = median(plainList.wall), l = median(listing.wall),
+                 w = median(windowListing.wall);
+    const double pc = median(plainList.cpu), lc = median(listing.cpu),
+                 wc = median(windowListing.cpu);
     const double r = median(plainSelect), n = median(inversion);
     const double t = median(plainTree), g = median(walk);
     std::printf("median of %d runs (checksum %ld)\n", runs, checksum);
     std::printf("folder of %d songs\n", songs);
-    std::printf("  plain C listing loop    %8.1f ms\n", p);
+    std::printf("  plain C listing loop    %8.1f ms  CPU %8.1f ms\n", p, pc);
     std::printf("  serial listing          %8.1f ms   %.2fx plain (each song read in turn)\n",
                 median(serial), median(serial) / p);
-    std::printf("  folder listing          %8.1f ms   %.2fx plain\n", l, l / p);
-    std::printf("  window folder listing   %8.1f ms   %.2fx plain (status line, lists)\n", w,
-                w / p);
+    std::printf("  folder listing          %8.1f ms   %.2fx plain  CPU %8.1f ms   %.2fx plain\n", l,
+                l / p, lc, lc / pc);
+    std::printf("  window folder listing   %8.1f ms   %.2fx plain  CPU %8.1f ms   %.2fx plain "
+                "(status line, lists)\n",
+                w, w / p, wc, wc / pc);
+    std::printf("  spread (median, lowest-highest): plain wall");
+    printSpread(plainList.wall);
+    std::printf(", CPU");
+    printSpread(plainList.cpu);
+    std::printf("\n                                  window wall");
+    printSpread(windowListing.wall);
+    std::printf(", CPU");
+    printSpread(windowListing.cpu);
+    std::printf("\n");
     std::printf("  \"!\" with every other row selected (%d ranges each way)\n",
                 (folderList->rowCount() + 1) / 2);
     std::printf("  plain range select      %8.1f ms\n", r);
@@ -295,6 +374,14 @@ int main(int argc, char** argv) {
                 gathered);
     std::printf("  plain readdir walk      %8.1f ms\n", t);
     std::printf("  Recurse Directory walk  %8.1f ms   %.2fx plain\n", g, g / t);
+    std::printf("longest stall of the event loop (an event posted every 5 ms), folder of %d "
+                "songs, %d runs\n",
+                stallSongs, stallRuns);
+    std::printf("  entering the folder   ");
+    printSpread(enterStall);
+    std::printf("\n  listing it again      ");
+    printSpread(relistStall);
+    std::printf("\n");
     if (cold) {
         const double cp = median(coldPlain), cs = median(coldSerial), cl = median(coldListing);
         std::printf("cold page cache (dropped before each listing), median of %d runs\n", coldRuns);

@@ -15,6 +15,14 @@ public:
     // A progress text of a long loop on the status line. Every text is
     // passed on; the window may repaint less often than it is called.
     virtual void showProgress(const QString& text) = 0;
+    // Whether a progress text given now would be shown. Long loops build
+    // their texts only then; a host that keeps every text says always.
+    virtual bool progressDue() { return true; }
+    // Called by a long loop between two steps: the window's pending events
+    // may run (repaints, timers), the user's input waiting until the loop
+    // ends. False when the loop should stop early because the window is
+    // being closed.
+    virtual bool letEventsRun() { return true; }
     // The playlist status line.
     virtual void setPlaylistStatus(const QString& text) = 0;
     // A message box with the exclamation icon and one OK button.

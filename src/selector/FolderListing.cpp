@@ -108,17 +108,25 @@ void listFolderRows(AppState& state, Host& host) {
     BitratePass pass;
     for (int i = 0; i < n; ++i) {
         const QString& name = files.at(i);
-        host.showProgress(scanningText(i, n, name));
+        if (host.progressDue())
+            host.showProgress(scanningText(i, n, name));
         const QString& path = paths.at(i);
         if (isSongFileName(name))
             state.folder.append(songFolderRow(name, path, songInfo(songs.next(), pass)));
         else
             state.folder.append(playlistFolderRow(name, path));
+        // A window being closed ends the listing; what was read is kept.
+        if (!host.letEventsRun())
+            break;
     }
-    state.folderList.reset(n);
+    state.folderList.reset(state.folder.count());
 
     host.setStatus(QStringLiteral("Ready..."));
     BasicStats(state, host);
+    if (files.size() > MaxTableRows)
+        host.showMessage(QStringLiteral("The folder list is full: it holds at most 32767 songs.  "
+                                        "Only the first 32767 files of this folder are listed."),
+                         QStringLiteral("Uh-oh..."));
 }
 
 bool Dir1_Change(AppState& state, Host& host, const QString& folder) {

@@ -37,7 +37,7 @@ bool isUserInput(QEvent::Type type) {
 
 } // namespace
 
-GatherHold::GatherHold(QWidget* window) : window_(window) {
+GatherHold::GatherHold(QWidget* window, HeldInput input) : window_(window), input_(input) {
     QCoreApplication::instance()->installEventFilter(this);
     ++holdsAlive;
 }
@@ -52,7 +52,12 @@ bool GatherHold::anyHeld() {
 }
 
 bool GatherHold::letEventsRun() {
-    QCoreApplication::processEvents();
+    // Queued input stays in the window system's queue, in its order, and is
+    // handled by the event loop once the hold has ended. Input that comes
+    // another way (sent straight to a widget) is dropped by the filter in
+    // either mode.
+    QCoreApplication::processEvents(input_ == HeldInput::Queued ? QEventLoop::ExcludeUserInputEvents
+                                                                : QEventLoop::AllEvents);
     return !closeRequested_;
 }
 

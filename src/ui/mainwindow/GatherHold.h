@@ -9,14 +9,21 @@ class QWidget;
 
 namespace tm2 {
 
-// Held while a recursive gather runs: the gather lets window events run,
-// so the window repaints and its timer ticks, but the user's mouse and key
-// input is dropped, so no other command starts meanwhile. A request to
-// close the window is kept back and ends the gather early; the caller
-// closes the window once the gather has finished.
+// What becomes of the user's mouse and key input while a hold lasts.
+enum class HeldInput {
+    Dropped, // thrown away: a recursive gather ignores the user
+    Queued,  // kept in the window system's queue and handled after the hold
+};
+
+// Held while a recursive gather or a folder listing runs: the work lets
+// window events run, so the window repaints and its timer ticks, but the
+// user's mouse and key input is dropped or kept for later, so no other
+// command starts meanwhile. A request to close the window is kept back and
+// ends the work early; the caller closes the window once the work has
+// finished.
 class GatherHold : public QObject, public GatherEvents {
 public:
-    explicit GatherHold(QWidget* window);
+    explicit GatherHold(QWidget* window, HeldInput input = HeldInput::Dropped);
     ~GatherHold() override;
 
     bool letEventsRun() override;
@@ -29,6 +36,7 @@ protected:
 
 private:
     QPointer<QWidget> window_;
+    HeldInput input_;
     bool closeRequested_ = false;
 };
 

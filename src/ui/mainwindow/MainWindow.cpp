@@ -16,6 +16,7 @@
 #include "ui/look/Look.h"
 #include "ui/look/Twips.h"
 #include "ui/mainwindow/FileController.h"
+#include "ui/mainwindow/GatherHold.h"
 #include "ui/mainwindow/PlayerController.h"
 #include "ui/mainwindow/PlaylistController.h"
 #include "ui/mainwindow/SelectorController.h"
@@ -578,10 +579,25 @@ void MainWindow::setStatus(const QString& text) {
 }
 
 void MainWindow::showProgress(const QString& text) {
+    if (progressDue())
+        setStatus(text);
+}
+
+bool MainWindow::progressDue() {
     // Painting every progress text would cost more than the work it reports.
-    if (progressPaint_.isValid() && progressPaint_.elapsed() < 50)
-        return;
-    setStatus(text);
+    return !progressPaint_.isValid() || progressPaint_.elapsed() >= 50;
+}
+
+bool MainWindow::letEventsRun() {
+    if (!listingHold_)
+        return true;
+    // Often enough that the window answers within a glance, seldom enough
+    // that the listing's own work dominates.
+    if (listingEventsRun_.isValid() && listingEventsRun_.elapsed() < 20)
+        return !listingHold_->closeRequested();
+    const bool goOn = listingHold_->letEventsRun();
+    listingEventsRun_.restart();
+    return goOn;
 }
 
 void MainWindow::setPlaylistStatus(const QString& text) {
@@ -589,6 +605,12 @@ void MainWindow::setPlaylistStatus(const QString& text) {
 }
 
 void MainWindow::showMessage(const QString& text, const QString& title) {
+    // A message box would take the user's input while the listing holds it
+    // back; it waits for the listing's end.
+    if (listingHold_) {
+        messagesAfterListing_.append({text, title});
+        return;
+    }
     if (messageSink_)
         messageSink_(text, title);
     else

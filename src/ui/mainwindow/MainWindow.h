@@ -13,8 +13,11 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <QList>
+
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QGroupBox;
 class QLabel;
@@ -26,6 +29,7 @@ class DriveList;
 class FolderTree;
 class FileList;
 class FileController;
+class GatherHold;
 class DisplayOptionsDialog;
 class HoverRules;
 class PlaylistController;
@@ -99,6 +103,8 @@ public:
     // Host
     void setStatus(const QString& text) override;
     void showProgress(const QString& text) override;
+    bool progressDue() override;
+    bool letEventsRun() override;
     void setPlaylistStatus(const QString& text) override;
     void showMessage(const QString& text, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
@@ -184,6 +190,12 @@ private:
     SetupDialog* setupDialog_ = nullptr;                   // Form4
     const Drives* drives_ = &rootFolderOnly();
     QElapsedTimer progressPaint_;
+    // While the folder is listed: the hold that keeps the user's input
+    // back, when its events last ran, and the messages the listing asked
+    // for, shown when it ends.
+    GatherHold* listingHold_ = nullptr;
+    QElapsedTimer listingEventsRun_;
+    QList<std::pair<QString, QString>> messagesAfterListing_;
     bool unloaded_ = false;
     // Where start-up looked for the settings file; shut-down writes there.
     SettingsLocation settingsLocation_;
