@@ -52,6 +52,19 @@ QByteArray linesReplaced(const QByteArray& text, const QList<QPair<int, QByteArr
     return all.join('\n');
 }
 
+// A check box as the settings file numbers it: 0, 1, or 2 when greyed.
+QString boxText(const QCheckBox* box) {
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return QStringLiteral("1");
+    case Qt::PartiallyChecked:
+        return QStringLiteral("2");
+    case Qt::Unchecked:
+        break;
+    }
+    return QStringLiteral("0");
+}
+
 // The main window's own 25 buttons, not those of its dialogs.
 QList<QPushButton*> mainButtons(QWidget* window) {
     QList<QPushButton*> buttons;
@@ -526,35 +539,31 @@ private Q_SLOTS:
                  QStringLiteral(" 1. Alpha -from- One [1999] [Rock] ( 02:05 )"));
     }
 
-    // Neither dialog is built by start-up. The window keeps what their boxes
-    // would hold: a display switch no box can take leaves its box at the
-    // start value, and the playlist is built from the boxes. Shut-down
-    // writes the options without either dialog built, and each dialog,
-    // opened later, shows the values read.
+    // Neither dialog is built by start-up: the playlist is built from the
+    // display switches as their boxes would hold them (a greyed box shows
+    // no piece), and each dialog, opened later, shows the values read.
     void dialogsAreBuiltWhenFirstOpened() {
         const QByteArray text = SettingsFileBuilder()
                                     .playerPath(QStringLiteral("/opt/player one"))
                                     .set(&Settings::DosLists, 1)
                                     .set(&Settings::Show2, 0)
-                                    .set(&Settings::Show5, 7)
+                                    .set(&Settings::Show5, 2)
                                     .songs({songA_})
                                     .text();
         auto window = fixture_.loadWith(text);
         QVERIFY(!window->findChild<QDialog*>(QStringLiteral("Form3")));
         QVERIFY(!window->findChild<QDialog*>(QStringLiteral("Form4")));
         QCOMPARE(window->state().playlist.at(0).line,
-                 QStringLiteral(" 1. Alpha -by- Ann [1999] [Rock] ( 02:05 )"));
+                 QStringLiteral(" 1. Alpha -by- Ann [1999] [Rock] "));
 
         QStringList optionBoxes;
         whenModal([&](QWidget* options) {
             for (const char* name : {"Check2", "Check3", "Check4", "Check5", "Check6"})
-                optionBoxes.append(control<QCheckBox>(options, name)->isChecked()
-                                       ? QStringLiteral("1")
-                                       : QStringLiteral("0"));
+                optionBoxes.append(boxText(control<QCheckBox>(options, name)));
             control<QPushButton>(options, "Command2")->click(); // Cancel
         });
         control<QPushButton>(window.get(), "Command12")->click(); // Options
-        QCOMPARE(optionBoxes.join(QString()), QStringLiteral("10111"));
+        QCOMPARE(optionBoxes.join(QString()), QStringLiteral("10112"));
 
         QStringList setupBoxes;
         QString location;
