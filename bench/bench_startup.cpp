@@ -1,8 +1,11 @@
-// Start-up of the whole program with 1,000, 10,000 and 32,767 restored
-// songs, from its start to its main window shown and painted, against a
-// floor program that reads the same bytes and fills a list, alternating in
-// one run; with the peak memory of each. Both run under the offscreen
-// platform in a temporary working folder holding the settings file.
+// Start-up of the whole program with no songs and with 1,000, 10,000 and
+// 32,767 restored songs, from its start to its main window shown and
+// painted, against a floor program that reads the same bytes and fills a
+// list, alternating in one run. Each run is measured three ways: the CPU
+// time of the whole child process (user and system, which other users of
+// a shared machine disturb far less than the wall time), the wall time and
+// the peak memory. Both run under the offscreen platform in a temporary
+// working folder holding the settings file.
 //
 //   build/bench/bench_startup [runs] [other-build-of-tumblemix2]
 //
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -32,9 +36,14 @@ extern char** environ;
 namespace {
 
 struct Run {
-    double milliseconds = 0;
+    double cpuMilliseconds = 0;
+    double wallMilliseconds = 0;
     double peakMiB = 0;
 };
+
+double milliseconds(const timeval& t) {
+    return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+}
 
 double now() {
     timespec t{};
@@ -42,8 +51,8 @@ double now() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Runs a program to its end; the wall time and the child's peak resident
-// memory. Exits the benchmark when the program fails.
+// Runs a program to its end; the child's CPU time, the wall time and the
+// child's peak resident memory. Exits the benchmark when the program fails.
 Run runProgram(const char* program, const char* option) {
     char* argv[] = {const_cast<char*>(program), const_cast<char*>(option), nullptr};
     if (!option)
@@ -62,7 +71,8 @@ Run runProgram(const char* program, const char* option) {
         std::fprintf(stderr, "%s failed (status %d)\n", program, status);
         std::exit(1);
     }
-    return {elapsed, double(usage.ru_maxrss) / 1024.0};
+    return {milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime), elapsed,
+            double(usage.ru_maxrss) / 1024.0};
 }
 
 void writeSettings(const QString& folder, const QStringList& corpus, int songs) {
@@ -77,14 +87,32 @@ void writeSettings(const QString& folder, const QStringList& corpus, int songs) 
         std::exit(1);
 }
 
+// The median of `values` with their least and greatest, as "12.3 (11.9-14.0)".
+struct Spread {
+    double median = 0, least = 0, greatest = 0;
+};
+
+Spread spreadOf(const std::vector<double>& values) {
+    const auto [least, greatest] = std::minmax_element(values.begin(), values.end());
+    return {tm2::bench::median(values), *least, *greatest};
+}
+
+void printSpread(const Spread& s) {
+    std::printf(" %8.1f (%6.1f-%6.1f)", s.median, s.least, s.greatest);
+}
+
+// What start-up with `songs` restored songs may cost against the floor:
+// its CPU time at most this many times the floor's, and this much more
+// peak memory.
+struct Goal {
+    int songs;
+    double cpuRatio;
+    double extraMiB;
+};
+
+constexpr Goal goals[] = {{0, 2.0, 5}, {tm2::MaxTableRows, 1.2, 8}};
+
 } // namespace
-
-using tm2::bench::median;
-
-// Start-up with a full playlist may take this much longer than the floor
-// and hold this much more memory.
-constexpr double goalRatio = 1.2;
-constexpr double goalExtraMiB = 8;
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 7;
@@ -100,34 +128,44 @@ int main(int argc, char** argv) {
     if (!QDir::setCurrent(dir.path()))
         return 1;
 
-    std::printf("start-up to the shown main window, median of %d runs each\n", runs);
-    std::printf("%-8s %7s %10s %7s %10s %10s\n", "", "songs", "ms", "ratio", "peak MiB",
-                "extra MiB");
-    for (const int songs : {1000, 10000, 32767}) {
+    std::printf("start-up to the shown main window, median (least-greatest) of %d runs each\n",
+                runs);
+    std::printf("%-8s %6s %24s %7s %24s %7s %24s %7s\n", "", "songs", "CPU ms", "ratio", "wall ms",
+                "ratio", "peak MiB", "extra");
+    for (const int songs : {0, 1000, 10000, tm2::MaxTableRows}) {
         writeSettings(dir.path(), corpus, songs);
-        std::vector<double> times[3], peaks[3];
+        std::vector<double> cpu[3], wall[3], peak[3];
         for (int run = 0; run < runs; ++run) {
             const Run measured[3] = {runProgram(TM2_STARTUP_FLOOR, nullptr),
                                      runProgram(TM2_PROGRAM, "--quit-when-shown"),
                                      other ? runProgram(other, "--quit-when-shown") : Run{}};
             for (int i = 0; i < 3; ++i) {
-                times[i].push_back(measured[i].milliseconds);
-                peaks[i].push_back(measured[i].peakMiB);
+                cpu[i].push_back(measured[i].cpuMilliseconds);
+                wall[i].push_back(measured[i].wallMilliseconds);
+                peak[i].push_back(measured[i].peakMiB);
             }
         }
-        const double floorTime = median(times[0]), floorPeak = median(peaks[0]);
+        const Spread floorCpu = spreadOf(cpu[0]), floorWall = spreadOf(wall[0]),
+                     floorPeak = spreadOf(peak[0]);
         const char* const names[3] = {"floor", "program", "other"};
         for (int i = 0; i < (other ? 3 : 2); ++i) {
-            const double t = median(times[i]), m = median(peaks[i]);
-            std::printf("%-8s %7d %10.1f %6.2fx %10.1f %+10.1f\n", names[i], songs, t,
-                        t / floorTime, m, m - floorPeak);
+            const Spread c = spreadOf(cpu[i]), w = spreadOf(wall[i]), m = spreadOf(peak[i]);
+            std::printf("%-8s %6d", names[i], songs);
+            printSpread(c);
+            std::printf(" %6.2fx", c.median / floorCpu.median);
+            printSpread(w);
+            std::printf(" %6.2fx", w.median / floorWall.median);
+            printSpread(m);
+            std::printf(" %+7.1f\n", m.median - floorPeak.median);
         }
-        if (songs == tm2::MaxTableRows) {
-            const double ratio = median(times[1]) / floorTime;
-            const double extra = median(peaks[1]) - floorPeak;
-            std::printf("goal at %d songs: time <= %.2fx (%s), memory <= %+.0f MiB (%s)\n", songs,
-                        goalRatio, ratio <= goalRatio ? "met" : "missed", goalExtraMiB,
-                        extra <= goalExtraMiB ? "met" : "missed");
+        for (const Goal& goal : goals) {
+            if (goal.songs != songs)
+                continue;
+            const double ratio = spreadOf(cpu[1]).median / floorCpu.median;
+            const double extra = spreadOf(peak[1]).median - floorPeak.median;
+            std::printf("goal at %d songs: CPU <= %.1fx (%s), memory <= %+.0f MiB (%s)\n", songs,
+                        goal.cpuRatio, ratio <= goal.cpuRatio ? "met" : "missed", goal.extraMiB,
+                        extra <= goal.extraMiB ? "met" : "missed");
         }
     }
     return 0;

@@ -4,9 +4,11 @@
 #include "core/fs/PathFileSystem.h"
 
 #include <QSet>
-#include <QStorageInfo>
 
 #include <algorithm>
+#include <cstdio>
+#include <mntent.h>
+#include <sys/statfs.h>
 
 namespace tm2 {
 
@@ -27,20 +29,48 @@ bool isFolder(const QString& path) {
     return info && S_ISDIR(info->st_mode);
 }
 
+// True when `folder` is `path` or one of its parent folders.
+bool holds(const QString& folder, const QString& path) {
+    if (folder == QLatin1String("/"))
+        return path.startsWith(u'/');
+    return path.startsWith(folder) &&
+           (path.size() == folder.size() || path.at(folder.size()) == u'/');
+}
+
 } // namespace
 
-QList<VolumeRecord> mountedVolumes() {
+QList<MountPoint> readMountTable() {
+    QList<MountPoint> table;
+    FILE* const file = ::setmntent("/proc/self/mounts", "re");
+    if (!file)
+        return table;
+    // getmntent_r decodes the octal escapes of blanks and backslashes.
+    mntent entry{};
+    char buffer[4096];
+    while (::getmntent_r(file, &entry, buffer, sizeof buffer))
+        table.append({pathFromBytes(QByteArray(entry.mnt_dir)), QByteArray(entry.mnt_type)});
+    ::endmntent(file);
+    return table;
+}
+
+QList<VolumeRecord> volumesOf(const QList<MountPoint>& table) {
     QList<VolumeRecord> records;
-    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
-    records.reserve(volumes.size());
-    for (const QStorageInfo& volume : volumes) {
-        records.append(VolumeRecord{.rootPath = volume.rootPath(),
-                                    .fileSystemType = volume.fileSystemType(),
-                                    .valid = volume.isValid(),
-                                    .ready = volume.isReady(),
-                                    .rootIsFolder = isFolder(volume.rootPath())});
+    records.reserve(table.size());
+    for (const MountPoint& mount : table) {
+        struct statfs info {};
+        const bool asked = ::statfs(pathToBytes(mount.path).constData(), &info) == 0;
+        records.append(
+            VolumeRecord{.rootPath = mount.path,
+                         .fileSystemType = mount.fileSystemType,
+                         .valid = asked,
+                         .ready = asked && (info.f_blocks > 0 || mount.path == QLatin1String("/")),
+                         .rootIsFolder = isFolder(mount.path)});
     }
     return records;
+}
+
+QList<VolumeRecord> mountedVolumes() {
+    return volumesOf(readMountTable());
 }
 
 QStringList driveRootsFrom(const QList<VolumeRecord>& volumes) {
@@ -65,23 +95,38 @@ QStringList driveRoots() {
     return driveRootsFrom(mountedVolumes());
 }
 
-QString driveRootOf(const QString& path) {
-    // QStorageInfo encodes a path with the locale and misses one whose name
-    // is not UTF-8. The path is resolved through the path codec instead and
-    // asked about from its nearest folder whose name Qt can encode; a mount
-    // point lies above a name that is not UTF-8 unless that name is its own.
-    std::optional<QString> resolved = canonicalPath(path);
+QString driveRootIn(const QList<MountPoint>& table, const QString& path) {
+    const std::optional<QString> resolved = canonicalPath(path);
     if (!resolved)
         return QString();
-    QString asked = *resolved;
-    const auto escaped = std::find_if(asked.cbegin(), asked.cend(),
-                                      [](QChar c) { return isEscapedByte(c.unicode()); });
-    if (escaped != asked.cend()) {
-        const qsizetype slash = asked.lastIndexOf(u'/', escaped - asked.cbegin());
-        asked = slash <= 0 ? QStringLiteral("/") : asked.left(slash);
+    QString root;
+    for (const MountPoint& mount : table) {
+        if (mount.path.size() > root.size() && holds(mount.path, *resolved))
+            root = mount.path;
     }
-    const QStorageInfo volume(asked);
-    return volume.isValid() ? volume.rootPath() : QString();
+    return root;
+}
+
+QString driveRootOf(const QString& path) {
+    return driveRootIn(readMountTable(), path);
+}
+
+MountedDrives::MountedDrives(std::function<QList<MountPoint>()> readTable)
+    : readTable_(std::move(readTable)) {}
+
+QStringList MountedDrives::roots() const {
+    table_ = readTable_();
+    return driveRootsFrom(volumesOf(*table_));
+}
+
+QString MountedDrives::rootOf(const QString& path) const {
+    return driveRootIn(table(), path);
+}
+
+const QList<MountPoint>& MountedDrives::table() const {
+    if (!table_)
+        table_ = readTable_();
+    return *table_;
 }
 
 } // namespace tm2

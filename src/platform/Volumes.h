@@ -7,7 +7,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace tm2 {
+
+// One line of the mount table: where a file system is mounted, and its type.
+struct MountPoint {
+    QString path;
+    QByteArray fileSystemType;
+};
+
+// The mount table of this process, read once (/proc/self/mounts), in the
+// order the system lists it; empty when it cannot be read.
+QList<MountPoint> readMountTable();
 
 // What the drive rule looks at of one mounted volume.
 struct VolumeRecord {
@@ -19,7 +32,12 @@ struct VolumeRecord {
     bool rootIsFolder = true;
 };
 
-// The volumes mounted on this machine, in the order the system lists them.
+// The volumes of `table`, in its order, each looked at once (statfs).
+// Like QStorageInfo::mountedVolumes(), a volume other than "/" that
+// reports no blocks at all counts as not ready.
+QList<VolumeRecord> volumesOf(const QList<MountPoint>& table);
+
+// The volumes mounted on this machine: volumesOf(readMountTable()).
 QList<VolumeRecord> mountedVolumes();
 
 // The "drives" among `volumes`: root folders of the valid and ready volumes
@@ -29,15 +47,30 @@ QStringList driveRootsFrom(const QList<VolumeRecord>& volumes);
 // The drives of this machine: driveRootsFrom(mountedVolumes()).
 QStringList driveRoots();
 
-// The root folder of the volume that holds `path`; empty when the path
-// lies on no volume that can be asked.
+// The mount point in `table` that holds `path` (the longest one that is
+// `path` or one of its parent folders), after links in `path` are
+// resolved; empty when the path does not resolve or no mount point holds it.
+QString driveRootIn(const QList<MountPoint>& table, const QString& path);
+
+// The root folder of the volume that holds `path`: driveRootIn() of a
+// mount table read now.
 QString driveRootOf(const QString& path);
 
-// The drives of this machine as the windows' drive boxes take them.
+// The drives of this machine as the windows' drive boxes take them. The
+// mount table is read when the drives are listed (a drive box is filled)
+// and kept: where a folder lies is answered from that same table, without
+// reading it again, so the box and its answers agree.
 class MountedDrives final : public Drives {
 public:
-    QStringList roots() const override { return driveRoots(); }
-    QString rootOf(const QString& path) const override { return driveRootOf(path); }
+    explicit MountedDrives(std::function<QList<MountPoint>()> readTable = readMountTable);
+    QStringList roots() const override;
+    QString rootOf(const QString& path) const override;
+
+private:
+    const QList<MountPoint>& table() const;
+
+    std::function<QList<MountPoint>()> readTable_;
+    mutable std::optional<QList<MountPoint>> table_;
 };
 
 } // namespace tm2

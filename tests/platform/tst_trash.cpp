@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 using namespace tm2;
@@ -14,6 +15,13 @@ using namespace tm2::test;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+bool gioIsLoaded() {
+    void* const library = ::dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (library)
+        ::dlclose(library);
+    return library != nullptr;
+}
 
 bool existsByBytes(const QByteArray& path) {
     return ::access(path.constData(), F_OK) == 0;
@@ -56,6 +64,32 @@ private Q_SLOTS:
         temp_ = std::make_unique<QTemporaryDir>(home_.path() + u"/music-XXXXXX"_s);
         QVERIFY(temp_->isValid());
         folder_ = temp_->path();
+    }
+
+    // Runs before any other move: GIO comes in with the first one.
+    void gioIsLoadedByTheFirstMove() {
+        QVERIFY(!gioIsLoaded());
+        writeFile(folder_ + u"/first.mp3"_s, songBytes(4000));
+        QVERIFY(trash_.moveToTrash(folder_ + u"/first.mp3"_s));
+        QVERIFY(gioIsLoaded());
+        QVERIFY(!QFile::exists(folder_ + u"/first.mp3"_s));
+    }
+
+    // A trash whose library cannot be loaded, or lacks the calls a move
+    // makes, refuses every move and leaves the file where it was.
+    void aTrashWithoutItsLibraryRefuses_data() {
+        QTest::addColumn<QByteArray>("library");
+        QTest::newRow("no such library") << QByteArray("libno-such-gio.so.0");
+        QTest::newRow("a library without GIO") << QByteArray("libz.so.1");
+    }
+    void aTrashWithoutItsLibraryRefuses() {
+        QFETCH(QByteArray, library);
+        FreedesktopTrash broken(library);
+        writeFile(folder_ + u"/a.mp3"_s, songBytes(4000));
+        QVERIFY(!broken.moveToTrash(folder_ + u"/a.mp3"_s));
+        QVERIFY(!broken.moveToTrash(folder_ + u"/a.mp3"_s));
+        QCOMPARE(readFile(folder_ + u"/a.mp3"_s), songBytes(4000));
+        QVERIFY(!QFile::exists(dataFolder() + u"/Trash/files/a.mp3"_s));
     }
 
     void fileGoesToTheHomeTrash() {

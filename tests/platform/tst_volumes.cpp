@@ -37,6 +37,8 @@ private Q_SLOTS:
     void drivesFromVolumes();
     void drivesAreRealFolderRoots();
     void rootOfAFolderIsItsVolume();
+    void rootInATableIsTheLongestMountHoldingThePath();
+    void drivesReadTheMountTableOnce();
 };
 
 void TestVolumes::drivesFromVolumes_data() {
@@ -115,6 +117,55 @@ void TestVolumes::rootOfAFolderIsItsVolume() {
     QCOMPARE(::mkdir(latin.constData(), 0700), 0);
     QCOMPARE(driveRootOf(pathFromBytes(latin)), root);
     QCOMPARE(::rmdir(latin.constData()), 0);
+}
+
+void TestVolumes::rootInATableIsTheLongestMountHoldingThePath() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString top = QFileInfo(temp.path()).canonicalFilePath();
+    for (const char* folder : {"mnt/a", "mnt/ab/c", "mnt/a/deep"})
+        QVERIFY(QDir(top).mkpath(QString::fromLatin1(folder)));
+    QVERIFY(QFile::link(top + u"/mnt/a/deep"_s, top + u"/link"_s));
+    const QList<MountPoint> table = {{u"/"_s, "ext4"},
+                                     {top + u"/mnt/a"_s, "ext4"},
+                                     {top + u"/mnt/a/deep"_s, "vfat"},
+                                     {top + u"/mnt"_s, "nfs4"}};
+    QCOMPARE(driveRootIn(table, top + u"/mnt/a"_s), top + u"/mnt/a"_s);
+    QCOMPARE(driveRootIn(table, top + u"/mnt/a/deep"_s), top + u"/mnt/a/deep"_s);
+    // "/mnt/ab" begins like "/mnt/a" but lies beside it.
+    QCOMPARE(driveRootIn(table, top + u"/mnt/ab/c"_s), top + u"/mnt"_s);
+    QCOMPARE(driveRootIn(table, top), u"/"_s);
+    // A link is followed to the folder it names.
+    QCOMPARE(driveRootIn(table, top + u"/link"_s), top + u"/mnt/a/deep"_s);
+    QCOMPARE(driveRootIn(table, top + u"/missing"_s), QString());
+    QCOMPARE(driveRootIn({{top + u"/mnt"_s, "nfs4"}}, top), QString());
+}
+
+// Listing the drives reads the mount table once; where folders lie is then
+// answered from that table.
+void TestVolumes::drivesReadTheMountTableOnce() {
+    int reads = 0;
+    const MountedDrives drives([&reads] {
+        ++reads;
+        return QList<MountPoint>{{u"/"_s, "ext4"}, {u"/proc"_s, "proc"}};
+    });
+    QCOMPARE(drives.roots(), QStringList{u"/"_s});
+    QCOMPARE(drives.rootOf(u"/proc/self"_s), u"/proc"_s);
+    QCOMPARE(drives.rootOf(QDir::tempPath()), u"/"_s);
+    QCOMPARE(reads, 1);
+    // A drive box filled later lists the drives as they are then.
+    QCOMPARE(drives.roots(), QStringList{u"/"_s});
+    QCOMPARE(reads, 2);
+
+    // Asked where a folder lies before any listing, it reads the table then.
+    int lateReads = 0;
+    const MountedDrives late([&lateReads] {
+        ++lateReads;
+        return QList<MountPoint>{{u"/"_s, "ext4"}};
+    });
+    QCOMPARE(late.rootOf(u"/"_s), u"/"_s);
+    QCOMPARE(late.rootOf(QDir::tempPath()), u"/"_s);
+    QCOMPARE(lateReads, 1);
 }
 
 QTEST_MAIN(TestVolumes)

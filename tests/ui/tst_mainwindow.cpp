@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -49,6 +50,19 @@ QByteArray linesReplaced(const QByteArray& text, const QList<QPair<int, QByteArr
     for (const auto& [number, replacement] : lines)
         all[number - 1] = replacement + '\r';
     return all.join('\n');
+}
+
+// A check box as the settings file numbers it: 0, 1, or 2 when greyed.
+QString boxText(const QCheckBox* box) {
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return QStringLiteral("1");
+    case Qt::PartiallyChecked:
+        return QStringLiteral("2");
+    case Qt::Unchecked:
+        break;
+    }
+    return QStringLiteral("0");
 }
 
 // The main window's own 25 buttons, not those of its dialogs.
@@ -523,6 +537,71 @@ private Q_SLOTS:
         QCOMPARE(window->state().settings.Show1, 0.0);
         QCOMPARE(window->state().playlist.at(0).line,
                  QStringLiteral(" 1. Alpha -from- One [1999] [Rock] ( 02:05 )"));
+    }
+
+    // Neither dialog is built by start-up: the playlist is built from the
+    // display switches as their boxes would hold them (a greyed box shows
+    // no piece), and each dialog, opened later, shows the values read.
+    void dialogsAreBuiltWhenFirstOpened() {
+        const QByteArray text = SettingsFileBuilder()
+                                    .playerPath(QStringLiteral("/opt/player one"))
+                                    .set(&Settings::DosLists, 1)
+                                    .set(&Settings::Show2, 0)
+                                    .set(&Settings::Show5, 2)
+                                    .songs({songA_})
+                                    .text();
+        auto window = fixture_.loadWith(text);
+        QVERIFY(!window->findChild<QDialog*>(QStringLiteral("Form3")));
+        QVERIFY(!window->findChild<QDialog*>(QStringLiteral("Form4")));
+        QCOMPARE(window->state().playlist.at(0).line,
+                 QStringLiteral(" 1. Alpha -by- Ann [1999] [Rock] "));
+
+        QStringList optionBoxes;
+        whenModal([&](QWidget* options) {
+            for (const char* name : {"Check2", "Check3", "Check4", "Check5", "Check6"})
+                optionBoxes.append(boxText(control<QCheckBox>(options, name)));
+            control<QPushButton>(options, "Command2")->click(); // Cancel
+        });
+        control<QPushButton>(window.get(), "Command12")->click(); // Options
+        QCOMPARE(optionBoxes.join(QString()), QStringLiteral("10112"));
+
+        QStringList setupBoxes;
+        QString location;
+        whenModal([&](QWidget* setup) {
+            for (int i = 1; i <= 7; ++i)
+                setupBoxes.append(
+                    control<QCheckBox>(setup, qPrintable(QStringLiteral("Check%1").arg(i)))
+                            ->isChecked()
+                        ? QStringLiteral("1")
+                        : QStringLiteral("0"));
+            location = control<QLineEdit>(setup, "Text1")->text();
+            control<QPushButton>(setup, "Command1")->click(); // Cancel
+        });
+        control<QPushButton>(window.get(), "Command21")->click(); // Setup
+        QCOMPARE(setupBoxes.join(QString()), QStringLiteral("1000101"));
+        QCOMPARE(location, QStringLiteral("/opt/player one"));
+    }
+
+    void shutDownWritesTheOptionsOfDialogsNeverBuilt() {
+        const QByteArray text = SettingsFileBuilder()
+                                    .set(&Settings::DosLists, 1)
+                                    .set(&Settings::HidePaths, 2)
+                                    .set(&Settings::Show3, 0)
+                                    .songs({songA_, songB_})
+                                    .text();
+        auto window = fixture_.loadWith(text);
+        window->close();
+        QVERIFY(fixture_.messages.isEmpty());
+        QVERIFY(!window->findChild<QDialog*>(QStringLiteral("Form3")));
+        QVERIFY(!window->findChild<QDialog*>(QStringLiteral("Form4")));
+        const QByteArray saved = readFile(fixture_.path(QStringLiteral("tumblemix2.ini")));
+        QVERIFY2(saved.contains("[Options]\r\nRemember List = 1\r\nAuto Minimize = 0\r\n"
+                                "Auto Clear = 0\r\nHide Paths = 2\r\nDos Lists = 1\r\n"
+                                "Always On Top = 0\r\nPlayer Icon = 1\r\n"),
+                 saved.constData());
+        QVERIFY2(saved.contains("Album = 0\r\n"), saved.constData());
+        QVERIFY2(saved.endsWith(pathToBytes(songA_) + "\r\n" + pathToBytes(songB_) + "\r\n"),
+                 saved.constData());
     }
 
     void failedSaveIsReportedAndKeepsNothingHalfWritten() {

@@ -132,11 +132,20 @@ void DisplayOptionsDialog::setBoxesFromVariables() {
         setCheckValue(check(piece.box), settings_.*piece.variable);
 }
 
+void DisplayOptionsDialog::setBoxes(const DisplayBoxes& boxes) {
+    for (size_t i = 0; i < DisplaySwitchKeys.size(); ++i)
+        setCheckValue(check(DisplaySwitchKeys[i].box), boxes[i]);
+}
+
+DisplayBoxes DisplayOptionsDialog::boxes() const {
+    DisplayBoxes boxes{};
+    for (size_t i = 0; i < DisplaySwitchKeys.size(); ++i)
+        boxes[i] = checkValue(check(DisplaySwitchKeys[i].box));
+    return boxes;
+}
+
 DisplaySwitches DisplayOptionsDialog::switches() const {
-    Settings boxes;
-    for (const SettingKey& piece : DisplaySwitchKeys)
-        boxes.*piece.variable = checkValue(check(piece.box));
-    return displaySwitches(boxes);
+    return displaySwitchesOf(boxes());
 }
 
 void DisplayOptionsDialog::storeBoxes() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playlist/DisplayLine.h"
+#include "ui/dialogs/DisplayBoxes.h"
 #include "ui/widgets/FlatButton.h"
 
 #include <QDialog>
@@ -20,9 +21,10 @@ struct Settings;
 // and stays open; "Okay" stores and rebuilds unless "Apply" already did
 // with the same boxes; "Cancel", Escape and the close box store nothing.
 //
-// The dialog stays loaded for the whole run. Its boxes are the live copy of
-// the switches that the rebuild reads (switches()); after each exec() the
-// caller sets them back from the variables (setBoxesFromVariables()).
+// Built when first opened, the dialog then stays loaded for the whole run.
+// Its boxes are the live copy of the switches that the rebuild reads
+// (switches()); after each exec() the caller sets them back from the
+// variables (setBoxesFromVariables()).
 class DisplayOptionsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +40,9 @@ public:
 
     // `Check2` to `Check6` from `Show1` to `Show5`.
     void setBoxesFromVariables();
+    // `Check2` to `Check6` as `boxes` hold them, and back.
+    void setBoxes(const DisplayBoxes& boxes);
+    DisplayBoxes boxes() const;
 
     // The switches as the boxes stand; a piece is shown when its box's value
     // is exactly 1.

@@ -89,6 +89,7 @@ void SetupDialog::buildLocator() {
                                    QStringLiteral("Player Location"), 0, 2520, 6615, 615);
     playerPathBox_ = new QLineEdit(locationFrame_);
     playerPathBox_->setObjectName(QStringLiteral("Text1"));
+    playerPathBox_->setMaxLength(LocationBoxMaxLength);
     playerPathBox_->setAccessibleName(locationFrame_->title());
     giveListLook(playerPathBox_);
     placeInTwips(playerPathBox_, 120, 240, 6375, 285);
@@ -156,6 +157,10 @@ void SetupDialog::setPlayerLocation(const QString& location) {
 
 QString SetupDialog::playerLocation() const {
     return playerPathBox_->text();
+}
+
+QString SetupDialog::locationBoxText(const QString& location) {
+    return location.left(LocationBoxMaxLength);
 }
 
 void SetupDialog::okay() {

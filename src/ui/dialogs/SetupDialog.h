@@ -26,8 +26,10 @@ class FolderTree;
 // nothing, on a first run as well.
 //
 // Unloading is the caller's part: connect to finished() to enable and show
-// the main window and then apply SetTop. Its boxes are the live copy of the
-// options that the settings writer reads (check()).
+// the main window and then apply SetTop. While it is loaded, its boxes are
+// the live copy of the options that the settings writer reads (check());
+// while it is not, the writer reads the boxes a dialog loaded from the
+// variables would have (setupBoxesFromVariables()).
 class SetupDialog : public QDialog {
     Q_OBJECT
 public:
@@ -50,6 +52,10 @@ public:
 
     void setPlayerLocation(const QString& location);
     QString playerLocation() const;
+    // What the location box holds once set to `location`: its first
+    // LocationBoxMaxLength characters.
+    static QString locationBoxText(const QString& location);
+    static constexpr int LocationBoxMaxLength = 32767;
 
     FolderTree* folderTree() const { return folderTree_; }
 

@@ -153,8 +153,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(secondTimer_, &QTimer::timeout, this, &MainWindow::recordWindowPosition);
     connect(secondTimer_, &QTimer::timeout, this, [this] { playerCommands_->tick(); });
 
-    displayOptionsDialog_ = new DisplayOptionsDialog(
-        state_.settings, [this] { RefreshList2(); }, [this] { SetTop(); }, this);
+    // The dialogs are built when first opened.
+    setDisplayBoxesFromVariables();
 
     // Key preview: the window sees every key before the focused control.
     qApp->installEventFilter(this);
@@ -331,13 +331,11 @@ void MainWindow::load(const std::function<void()>& closeSplash) {
     state_.gatheringRecursively = false;
     state_.playlistList.currentIndex = -1;
     state_.folderList.currentIndex = -1;
-    createSetupDialog(SetupDialog::LoadFrom::NoValuesYet);
 
     move(0, 0);
     state_.settings = Settings{};
     state_.settings.EXENAME = defaultPlayerLocation();
-    displayOptionsDialog_->setBoxesFromVariables();
-    setupDialog_->setPlayerLocation(state_.settings.EXENAME);
+    setDisplayBoxesFromVariables();
 
     bool playlistRestored = true;
     settingsLocation_ = settingsLocation(configEnvironment());
@@ -351,6 +349,7 @@ void MainWindow::load(const std::function<void()>& closeSplash) {
         showMessage(QStringLiteral("Tumblemix2.ini not found.  Commencing with Setup."),
                     QStringLiteral("Yikes!"));
         SetWindowTopmost(this, 0);
+        createSetupDialog(SetupDialog::LoadFrom::NoValuesYet);
         setupDialog_->exec();
     } else {
         // Restores and rebuilds the playlist.
@@ -376,22 +375,23 @@ bool MainWindow::readSettingsFile(QByteArray contents) {
     const SettingsFileRead read = parseSettingsFile(contents);
     contents.clear(); // the bytes are not wanted while the playlist is built
     const SettingsFileSteps steps = applySettingsFile(read, state_.settings);
-    // The Setup dialog's location box and option boxes are live copies of
-    // the variables; `EXENAME` takes what the box holds.
-    if (steps.playerLocation) {
-        setupDialog_->setPlayerLocation(*steps.playerLocation);
-        state_.settings.EXENAME = setupDialog_->playerLocation();
+    // `EXENAME` takes what the Setup dialog's location box would hold.
+    if (steps.playerLocation)
+        state_.settings.EXENAME = SetupDialog::locationBoxText(*steps.playerLocation);
+    // A Setup dialog already loaded shows the values read. Every box, read
+    // or not: a damaged line leaves its variable at the start value, and
+    // the box must show that, since shut-down writes the boxes.
+    if (setupDialog_) {
+        setupDialog_->setPlayerLocation(state_.settings.EXENAME);
+        setupDialog_->setBoxesFromVariables();
     }
-    // Every box, read or not: a damaged line leaves its variable at the start
-    // value, and the box must show that, since shut-down writes the boxes.
-    setupDialog_->setBoxesFromVariables();
     QPoint position = pos();
     if (steps.windowTop)
         position.setY(twipsToPixels(*steps.windowTop));
     if (steps.windowLeft)
         position.setX(twipsToPixels(*steps.windowLeft));
     move(position);
-    displayOptionsDialog_->setBoxesFromVariables();
+    setDisplayBoxesFromVariables();
     // A last folder that is gone leaves the selector where it is.
     if (steps.lastFolder)
         listLastFolder(*steps.lastFolder);
@@ -416,14 +416,17 @@ void MainWindow::unload() {
         state_.settings.GoodLeft = pixelsToTwips(frameGeometry().left());
     }
 
-    SetupDialog& setup = setupDialog();
-    // Boxes of an open Setup dialog were not confirmed: shut-down stores
-    // what its "Cancel" would leave, the variables.
-    if (setup.isVisible())
-        setup.setBoxesFromVariables();
     ShutdownWindows windows;
-    for (size_t i = 0; i < OptionKeys.size(); ++i)
-        windows.setupBoxes[i] = checkValue(setup.check(OptionKeys[i].box));
+    // Without a loaded Setup dialog, the boxes one loaded now would have.
+    windows.setupBoxes = setupBoxesFromVariables(state_.settings);
+    if (setupDialog_) {
+        // Boxes of an open Setup dialog were not confirmed: shut-down
+        // stores what its "Cancel" would leave, the variables.
+        if (setupDialog_->isVisible())
+            setupDialog_->setBoxesFromVariables();
+        for (size_t i = 0; i < OptionKeys.size(); ++i)
+            windows.setupBoxes[i] = checkValue(setupDialog_->check(OptionKeys[i].box));
+    }
     windows.windowTop = pixelsToTwips(frameGeometry().top());
     windows.windowLeft = pixelsToTwips(frameGeometry().left());
     windows.selectorFolder = folderTree_->path();
@@ -530,7 +533,25 @@ void MainWindow::SetTop() {
 }
 
 DisplaySwitches MainWindow::displaySwitches() const {
-    return displayOptionsDialog_->switches();
+    if (displayOptionsDialog_)
+        return displayOptionsDialog_->switches();
+    return displaySwitchesOf(displayBoxes_);
+}
+
+DisplayOptionsDialog& MainWindow::displayOptionsDialog() {
+    if (!displayOptionsDialog_) {
+        displayOptionsDialog_ = new DisplayOptionsDialog(
+            state_.settings, [this] { RefreshList2(); }, [this] { SetTop(); }, this);
+        displayOptionsDialog_->setBoxes(displayBoxes_);
+    }
+    return *displayOptionsDialog_;
+}
+
+void MainWindow::setDisplayBoxesFromVariables() {
+    if (displayOptionsDialog_)
+        displayOptionsDialog_->setBoxesFromVariables();
+    else
+        tm2::setDisplayBoxesFromVariables(displayBoxes_, state_.settings);
 }
 
 SetupDialog& MainWindow::setupDialog() {
@@ -555,8 +576,9 @@ void MainWindow::setupDialogUnloaded() {
 
 void MainWindow::openOptions() {
     SetWindowTopmost(this, 0);
-    displayOptionsDialog_->exec();
-    displayOptionsDialog_->setBoxesFromVariables();
+    DisplayOptionsDialog& options = displayOptionsDialog();
+    options.exec();
+    options.setBoxesFromVariables();
 }
 
 void MainWindow::openSetup() {

@@ -5,6 +5,7 @@
 #include "core/settings/SettingsLocation.h"
 #include "playlist/DisplayLine.h"
 #include "selector/Drives.h"
+#include "ui/dialogs/DisplayBoxes.h"
 #include "ui/dialogs/SetupDialog.h"
 #include "ui/mainwindow/MainWindowControls.h"
 #include "ui/mainwindow/MainWindowView.h"
@@ -98,7 +99,8 @@ public:
     // The setup dialog, loaded anew from the variables when it is not loaded.
     SetupDialog& setupDialog();
     void createSetupDialog(SetupDialog::LoadFrom from);
-    DisplayOptionsDialog& displayOptionsDialog() { return *displayOptionsDialog_; }
+    // The display options dialog, built the first time it is asked for.
+    DisplayOptionsDialog& displayOptionsDialog();
 
     // Host
     void setStatus(const QString& text) override;
@@ -158,6 +160,9 @@ private:
     const Drives& drives() const override { return *drives_; }
     void showSelector() override;
 
+    // The display switch boxes from their variables: the dialog's, once
+    // built, else the values kept for it.
+    void setDisplayBoxesFromVariables();
     void openOptions();
     void openSetup();
     void openAbout();
@@ -187,7 +192,9 @@ private:
 
     HoverRules* hover_ = nullptr;
     DisplayOptionsDialog* displayOptionsDialog_ = nullptr; // Form3
-    SetupDialog* setupDialog_ = nullptr;                   // Form4
+    // What the display options dialog's boxes hold before it is built.
+    DisplayBoxes displayBoxes_{};
+    SetupDialog* setupDialog_ = nullptr; // Form4
     const Drives* drives_ = &rootFolderOnly();
     QElapsedTimer progressPaint_;
     // While the folder is listed: the hold that keeps the user's input
