@@ -268,6 +268,10 @@ int main(int argc, char** argv) {
     const QByteArray encodedTree = QFile::encodeName(tree);
 
     tm2::MainWindow window;
+    // A folder of more than 32767 songs is told in a message box; the
+    // benchmark counts the messages instead of waiting for a click.
+    int messages = 0;
+    window.setMessageSink([&messages](const QString&, const QString&) { ++messages; });
     window.show();
     window.findChild<tm2::FolderTree*>(QStringLiteral("Dir1"))->setPath(folder);
     QCoreApplication::processEvents();
@@ -377,6 +381,10 @@ int main(int argc, char** argv) {
     std::printf("longest stall of the event loop (an event posted every 5 ms), folder of %d "
                 "songs, %d runs\n",
                 stallSongs, stallRuns);
+    const int expectedMessages = stallSongs > tm2::MaxTableRows ? 2 * stallRuns : 0;
+    if (messages != expectedMessages)
+        std::printf("  (%d messages about a cut folder, %d expected)\n", messages,
+                    expectedMessages);
     std::printf("  entering the folder   ");
     printSpread(enterStall);
     std::printf("\n  listing it again      ");
