@@ -11,10 +11,11 @@ namespace tm2::winplay3 {
 
 namespace {
 
-// A batch goes out when it is this long or has waited this long, so that
-// the window takes small bites and a slow disk still shows progress.
-constexpr qsizetype batchSongs = 256;
-constexpr qint64 batchMilliseconds = 50;
+// The first batch goes out soon, for the rows in sight. Later ones go out
+// when they have waited this long: the list view repaints for each batch,
+// shown rows or not, and a slow disk still shows progress.
+constexpr qsizetype firstBatchSongs = 64;
+constexpr qint64 batchMilliseconds = 100;
 
 } // namespace
 
@@ -76,8 +77,8 @@ void LabelReader::readList(const QStringList& paths, int generation) {
         if (wanted_.load() != generation)
             return;
         batch.append(songLabel(paths[song], songs.next()));
-        if (batch.size() >= batchSongs || sinceHandOver.hasExpired(batchMilliseconds) ||
-            !songs.hasNext()) {
+        const bool firstIsDue = first == 0 && batch.size() >= firstBatchSongs;
+        if (firstIsDue || sinceHandOver.hasExpired(batchMilliseconds) || !songs.hasNext()) {
             handOver(generation, first, std::exchange(batch, {}));
             first = song + 1;
             sinceHandOver.restart();
