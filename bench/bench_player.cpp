@@ -35,10 +35,19 @@
 
 namespace {
 
-double cpuMilliseconds() {
+double milliseconds(clockid_t clock) {
     timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    ::clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double cpuMilliseconds() {
+    return milliseconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// The CPU time of the calling thread only: the window's, not the readers'.
+double threadMilliseconds() {
+    return milliseconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // Wall and whole-process CPU time of one piece of work.
@@ -53,6 +62,13 @@ template <class F> Cost measured(F&& work) {
     return {wall, cpuMilliseconds() - cpuStart};
 }
 
+// The same with the CPU time of the calling thread.
+template <class F> Cost measuredOnThisThread(F&& work) {
+    const double cpuStart = threadMilliseconds();
+    const double wall = tm2::bench::timed(work);
+    return {wall, threadMilliseconds() - cpuStart};
+}
+
 // The longest delivery of one event at the top of the event loop: what the
 // window's thread did in one go while the loop was meant to turn.
 class MeteredApplication : public QApplication {
@@ -63,19 +79,23 @@ public:
         if (depth_ > 0)
             return QApplication::notify(receiver, event);
         ++depth_;
+        const double cpuStart = threadMilliseconds();
         QElapsedTimer timer;
         timer.start();
         const bool done = QApplication::notify(receiver, event);
-        longest_ = std::max(longest_, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        longest_.wall = std::max(longest_.wall, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        longest_.cpu = std::max(longest_.cpu, threadMilliseconds() - cpuStart);
         --depth_;
         return done;
     }
 
-    double takeLongest() { return std::exchange(longest_, 0.0); }
+    // The longest wall time and, apart, the longest CPU time of the
+    // window's thread that one event took since the last call.
+    Cost takeLongest() { return std::exchange(longest_, Cost{}); }
 
 private:
     int depth_ = 0;
-    double longest_ = 0;
+    Cost longest_;
 };
 
 struct Series {
@@ -150,7 +170,7 @@ int main(int argc, char** argv) {
     plainView.show();
     QCoreApplication::processEvents();
 
-    Series setList, longest, allLabels, nextSong;
+    Series setList, longest, allLabels, windowLabels, nextSong;
     Series floorFill, floorReads, floorAll, floorMark;
     long checksum = 0;
     for (int run = 0; run < runs; ++run) {
@@ -161,9 +181,10 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         app.takeLongest();
         const double cpuStart = cpuMilliseconds();
+        const double windowCpuStart = threadMilliseconds();
         QElapsedTimer whole;
         whole.start();
-        const Cost call = measured([&] {
+        const Cost call = measuredOnThisThread([&] {
             window.setList({paths, {}});
             stop->click();
         });
@@ -188,14 +209,17 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         allLabels.add(
             {static_cast<double>(whole.nsecsElapsed()) / 1e6, cpuMilliseconds() - cpuStart});
+        windowLabels.add({static_cast<double>(whole.nsecsElapsed()) / 1e6,
+                          threadMilliseconds() - windowCpuStart});
         setList.add(call);
-        longest.wall.push_back(std::max(call.wall, app.takeLongest()));
+        const Cost event = app.takeLongest();
+        longest.add({std::max(call.wall, event.wall), std::max(call.cpu, event.cpu)});
         if (model->rowCount() != songs ||
             model->index(1, 0).data().toString() != tm2::winplay3::songLabel(paths[1]))
             return 1;
 
         for (int click = 0; click < nextClicks; ++click) {
-            nextSong.add(measured([&] {
+            nextSong.add(measuredOnThisThread([&] {
                 next->click();
                 stop->click();
                 QCoreApplication::processEvents();
@@ -207,7 +231,7 @@ int main(int argc, char** argv) {
         // the two rows whose mark moves.
         plainModel.setStringList({});
         QCoreApplication::processEvents();
-        const Cost fill = measured([&] {
+        const Cost fill = measuredOnThisThread([&] {
             QStringList lines;
             lines.reserve(songs);
             for (const QString& path : paths)
@@ -223,7 +247,7 @@ int main(int argc, char** argv) {
         floorReads.add(reads);
         floorAll.add({fill.wall + reads.wall, fill.cpu + reads.cpu});
         for (int click = 0; click < nextClicks; ++click) {
-            floorMark.add(measured([&] {
+            floorMark.add(measuredOnThisThread([&] {
                 const QModelIndex from = plainModel.index(click, 0);
                 const QModelIndex to = plainModel.index(click + 1, 0);
                 plainModel.setData(from, fileName(paths[click]));
@@ -233,9 +257,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%d-song list, medians of %d runs (min-max), CPU of the whole process "
-                "(checksum %ld)\n",
-                songs, runs, checksum);
+    std::printf("%d-song list, medians of %d runs (min-max) (checksum %ld)\n", songs, runs,
+                checksum);
+    std::printf("CPU: of the window's thread, but of the whole process for the reads and until "
+                "every label is in\n");
     std::printf(" floor\n");
     print("file names into a plain list view", floorFill, nullptr);
     print("plain reads of every song", floorReads, nullptr);
@@ -245,6 +270,7 @@ int main(int argc, char** argv) {
     print("setList call", setList, &floorFill);
     print("longest stretch on the window's thread", longest, &floorFill);
     print("until every label is in", allLabels, &floorAll);
+    print("the same, CPU of the window's thread", windowLabels, &floorFill);
     print("\"Next\" (per click)", nextSong, &floorMark);
     return 0;
 }
