@@ -2,9 +2,13 @@
 // every row shows its song's label, and "Next", against a floor timed in the
 // same run, alternating: filling a plain list view with the 32,767 file
 // names, a plain loop reading the same bytes of every song, and setting the
-// text of the two rows whose mark moves. Besides wall time it prints the
-// process's CPU time, and for the list the longest single stretch of work
-// on the window's thread (a call, or one event's delivery).
+// text of the two rows whose mark moves. For the list it also times the
+// longest single stretch of work on the window's thread (a call, or one
+// event's delivery). Beside wall time it prints CPU time: the window
+// thread's for the work on it, the whole process's (the readers' included)
+// for the plain reads and until every label is in. The songs do not decode;
+// the player is stopped after each list and each "Next", so that it does
+// not skip through them.
 //
 //   xvfb-run -a build/bench/bench_player [runs]
 
