@@ -27,11 +27,11 @@ cmake --build "$root/build-release" -j"$jobs"
 ctest --test-dir "$root/build-tests" --output-on-failure --no-tests=error -j"$jobs"
 
 # The tests whose code runs threads (the read-ahead of songs, the player's
-# decoding), once more under ThreadSanitizer.
+# decoding and its reader of labels), once more under ThreadSanitizer.
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DTM2_THREAD_SANITIZE=ON \
     -DTM2_BUILD_TESTS=ON -DTM2_STRICT_WARNINGS=ON $cached
-cmake --build "$root/build-tsan" -j"$jobs" --target tst_songreadahead tst_playback
+cmake --build "$root/build-tsan" -j"$jobs" --target tst_songreadahead tst_playback tst_labelreader
 ctest --test-dir "$root/build-tsan" --output-on-failure --no-tests=error \
-    -R '^(mp3\.tst_songreadahead|winplay3\.tst_playback)$'
+    -R '^(mp3\.tst_songreadahead|winplay3\.tst_playback|winplay3\.tst_labelreader)$'
 JOBS="$jobs" "$root/fuzz/run-short"

@@ -1,13 +1,15 @@
 #include "winplay3/PlayerWindow.h"
 
+#include "winplay3/LabelReader.h"
 #include "winplay3/Playback.h"
 #include "winplay3/SongLabel.h"
+#include "winplay3/SongListModel.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -42,8 +44,12 @@ PlayerWindow::PlayerWindow(const OutputChoice& output, QWidget* parent) : QWidge
     setObjectName(QStringLiteral("WinPlay3"));
     setWindowTitle(QStringLiteral("WinPlay3"));
 
-    list_ = new QListWidget(this);
+    songs_ = new SongListModel(this);
+    labels_ = new LabelReader(this);
+    connect(labels_, &LabelReader::labelsRead, songs_, &SongListModel::setLabels);
+    list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("songList"));
+    list_->setModel(songs_);
     list_->setUniformItemSizes(true);
     list_->setFocusPolicy(Qt::NoFocus);
     song_ = new QLabel(this);
@@ -103,6 +109,7 @@ PlayerWindow::PlayerWindow(const OutputChoice& output, QWidget* parent) : QWidge
 
 PlayerWindow::~PlayerWindow() {
     playback_->shutdown();
+    labels_->stop();
 }
 
 void PlayerWindow::connectPlayback() {
@@ -119,7 +126,7 @@ void PlayerWindow::connectPlayback() {
     connect(queue_, &PlayQueue::stateChanged, this, &PlayerWindow::showState);
     connect(queue_, &PlayQueue::timeChanged, this, &PlayerWindow::showTime);
     connect(queue_, &PlayQueue::skipped, this, [this](int index, const QString& note) {
-        addNote(QStringLiteral("Skipped %1: %2").arg(labels_.value(index), note));
+        addNote(QStringLiteral("Skipped %1: %2").arg(songs_->label(index), note));
     });
     connect(queue_, &PlayQueue::listEnded, this, &PlayerWindow::listEnded);
 
@@ -147,7 +154,7 @@ void PlayerWindow::connectControls() {
     });
     connect(volume_, &QSlider::valueChanged, this,
             [this](int value) { playback_->setVolume(value / 100.0); });
-    connect(list_, &QListWidget::itemActivated, this, [this] { playSelected(); });
+    connect(list_, &QListView::activated, this, [this] { playSelected(); });
 
     const auto key = [this](const QKeySequence& sequence, auto action) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
@@ -162,19 +169,15 @@ void PlayerWindow::connectControls() {
 }
 
 void PlayerWindow::setList(const PlayerList& list) {
-    labels_.clear();
-    list_->clear();
-    for (const QString& path : list.songs) {
-        labels_.append(songLabel(path));
-        list_->addItem(labels_.last());
-    }
+    songs_->setSongs(list.songs);
+    labels_->read(list.songs);
     for (const QString& note : list.notes)
         addNote(note);
     queue_->setSongs(list.songs);
 }
 
 void PlayerWindow::togglePlay() {
-    queue_->playOrPause(list_->currentRow());
+    queue_->playOrPause(list_->currentIndex().row());
 }
 
 void PlayerWindow::changeVolume(int step) {
@@ -182,20 +185,18 @@ void PlayerWindow::changeVolume(int step) {
 }
 
 void PlayerWindow::playSelected() {
-    queue_->playAt(list_->currentRow());
+    queue_->playAt(list_->currentIndex().row());
 }
 
 void PlayerWindow::showCurrent(int index) {
-    for (int row = 0; row < list_->count(); ++row) {
-        QListWidgetItem* item = list_->item(row);
-        QFont font = item->font();
-        font.setBold(row == index);
-        item->setFont(font);
-        item->setText(row == index ? QStringLiteral("\u25B6 ") + labels_[row] : labels_[row]);
-    }
+    // The song's name and a note that it was skipped show its label, so
+    // the current song's is read now if the reader has not got to it.
+    if (index >= 0 && !songs_->hasLabel(index))
+        songs_->setLabels(index, {songLabel(queue_->songs().at(index))});
+    songs_->setCurrent(index);
     if (index >= 0)
-        list_->scrollToItem(list_->item(index));
-    song_->setText(index >= 0 ? labels_.value(index) : QStringLiteral("No song"));
+        list_->scrollTo(songs_->index(index));
+    song_->setText(index >= 0 ? songs_->label(index) : QStringLiteral("No song"));
 }
 
 void PlayerWindow::showState(PlayQueue::State state) {
@@ -219,6 +220,7 @@ void PlayerWindow::closeEvent(QCloseEvent* event) {
     // The sound stops and the device is closed before the process ends,
     // also when the close request reaches a hidden window.
     playback_->shutdown();
+    labels_->stop();
     event->accept();
     QCoreApplication::quit();
 }

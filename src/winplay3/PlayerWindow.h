@@ -7,14 +7,16 @@
 #include <QWidget>
 
 class QLabel;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 
 namespace tm2::winplay3 {
 
+class LabelReader;
 class Playback;
+class SongListModel;
 
 // The player's one window, titled "WinPlay3": the list with the current song
 // marked, the song's name, elapsed and total time, the buttons, a seek and a
@@ -27,7 +29,8 @@ public:
     explicit PlayerWindow(const OutputChoice& output, QWidget* parent = nullptr);
     ~PlayerWindow() override;
 
-    // Replaces the list and plays it from its first song.
+    // Replaces the list and plays it from its first song. The list shows
+    // at once, each song by its file name until its label is read.
     void setList(const PlayerList& list);
 
     int currentIndex() const { return queue_->currentIndex(); }
@@ -53,9 +56,10 @@ private:
 
     Playback* playback_ = nullptr;
     PlayQueue* queue_ = nullptr;
-    QStringList labels_;
+    SongListModel* songs_ = nullptr;
+    LabelReader* labels_ = nullptr;
 
-    QListWidget* list_ = nullptr;
+    QListView* list_ = nullptr;
     QLabel* song_ = nullptr;
     QLabel* time_ = nullptr;
     QLabel* device_ = nullptr;

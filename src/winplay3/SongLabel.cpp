@@ -1,13 +1,16 @@
 #include "winplay3/SongLabel.h"
 
 #include "mp3/Id3v1Tag.h"
-#include "mp3/SongFile.h"
 #include "winplay3/PlayerList.h"
 
 namespace tm2::winplay3 {
 
 QString songLabel(const QString& path) {
-    if (const auto tag = parseId3v1Tag(readSongFile(path))) {
+    return songLabel(path, readSongFile(path));
+}
+
+QString songLabel(const QString& path, const SongFileBytes& bytes) {
+    if (const auto tag = parseId3v1Tag(bytes)) {
         // An all-blank field reads as one blank, which shows as nothing.
         const QString title = tag->title.trimmed();
         const QString artist = tag->artist.trimmed();
@@ -16,6 +19,10 @@ QString songLabel(const QString& path) {
         if (!title.isEmpty() || !artist.isEmpty())
             return title + artist;
     }
+    return plainSongLabel(path);
+}
+
+QString plainSongLabel(const QString& path) {
     const QString shown = displayPath(path);
     return shown.mid(shown.lastIndexOf(QLatin1Char('/')) + 1);
 }

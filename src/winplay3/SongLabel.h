@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mp3/SongFile.h"
+
 #include <QString>
 
 namespace tm2::winplay3 {
@@ -7,5 +9,10 @@ namespace tm2::winplay3 {
 // What the player shows for a song: "artist - title" from its ID3v1 tag
 // (either alone when the other is blank), else the file name.
 QString songLabel(const QString& path);
+// The same from the song's bytes, already read.
+QString songLabel(const QString& path, const SongFileBytes& bytes);
+
+// The file name as a person reads it: what a song without a tag shows.
+QString plainSongLabel(const QString& path);
 
 } // namespace tm2::winplay3

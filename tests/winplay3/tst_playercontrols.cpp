@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -38,7 +38,9 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
-    static bool isMarked(QListWidget* list, int row) { return list->item(row)->font().bold(); }
+    static bool isMarked(QListView* list, int row) {
+        return list->model()->index(row, 0).data(Qt::FontRole).value<QFont>().bold();
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -57,10 +59,10 @@ private Q_SLOTS:
         PlayerWindow window({OutputChoice::Kind::Null});
         showActive(window);
         QSignalSpy ended(&window, &PlayerWindow::listEnded);
-        auto* list = child<QListWidget>(window, "songList");
+        auto* list = child<QListView>(window, "songList");
 
         window.setList({{half_, noise, half_}, {QStringLiteral("Line 2 is empty, skipped.")}});
-        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->model()->rowCount(), 3);
         QCOMPARE(window.currentIndex(), 0);
         QVERIFY(isMarked(list, 0) && !isMarked(list, 1));
         QCOMPARE(child<QLabel>(window, "songLabel")->text(), QStringLiteral("half.mp3"));
@@ -79,7 +81,7 @@ private Q_SLOTS:
     void keysDriveThePlayer() {
         PlayerWindow window({OutputChoice::Kind::Null});
         showActive(window);
-        auto* list = child<QListWidget>(window, "songList");
+        auto* list = child<QListView>(window, "songList");
         auto* volume = child<QSlider>(window, "volumeSlider");
         auto* play = child<QPushButton>(window, "playButton");
         window.setList({{second_, second_, half_}, {}});
@@ -98,7 +100,7 @@ private Q_SLOTS:
         QTest::keyClick(&window, Qt::Key_Up);
         QCOMPARE(volume->value(), 95);
 
-        list->setCurrentRow(2);
+        list->setCurrentIndex(list->model()->index(2, 0));
         QTest::keyClick(&window, Qt::Key_Return);
         QCOMPARE(window.currentIndex(), 2);
         QVERIFY(isMarked(list, 2));
