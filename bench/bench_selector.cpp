@@ -90,6 +90,36 @@ long plainListing(const QByteArray& folder) {
     return checksum;
 }
 
+// The listing baseline with the songs read by eight threads, which on a
+// cold page cache keeps the disk busy with several reads at once: the
+// folder read and sorted, then each thread taking the next song.
+long parallelPlainListing(const QByteArray& folder) {
+    std::vector<std::string> songs;
+    DIR* dir = ::opendir(folder.constData());
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.' && hasEnding(entry->d_name, ".mp3"))
+            songs.push_back(folder.toStdString() + '/' + entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(songs.begin(), songs.end(), [](const std::string& a, const std::string& b) {
+        return ::strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
+    std::atomic<size_t> nextSong{0};
+    std::atomic<long> checksum{0};
+    std::vector<std::thread> readers;
+    for (int reader = 0; reader < 8; ++reader) {
+        readers.emplace_back([&] {
+            long sum = 0;
+            for (size_t song = nextSong++; song < songs.size(); song = nextSong++)
+                sum += tm2::bench::plainSongRead(songs[song].c_str());
+            checksum += sum;
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    return checksum;
+}
+
 // The longest time, in milliseconds, an event posted to the window's thread
 // every 5 ms waited while `work` ran there, started from the event loop the
 // way a click starts a command.
@@ -317,10 +347,12 @@ int main(int argc, char** argv) {
     // Cold: the page cache emptied before each timed listing.
     constexpr int coldRuns = 5;
     bool cold = true;
-    std::vector<double> coldPlain, coldSerial, coldListing;
+    std::vector<double> coldPlain, coldParallel, coldSerial, coldListing;
     for (int run = 0; run < coldRuns && cold; ++run) {
         cold = dropPageCache();
         coldPlain.push_back(timed([&] { checksum += plainListing(encodedFolder); }));
+        cold = cold && dropPageCache();
+        coldParallel.push_back(timed([&] { checksum += parallelPlainListing(encodedFolder); }));
         cold = cold && dropPageCache();
         coldSerial.push_back(timed([&] { checksum += serialListing(host, folder); }));
         cold = cold && dropPageCache();
@@ -392,11 +424,19 @@ int main(int argc, char** argv) {
     std::printf("\n");
     if (cold) {
         const double cp = median(coldPlain), cs = median(coldSerial), cl = median(coldListing);
+        const double cq = median(coldParallel);
         std::printf("cold page cache (dropped before each listing), median of %d runs\n", coldRuns);
         std::printf("  plain C listing loop    %8.1f ms\n", cp);
+        std::printf("  8-thread C loop         %8.1f ms   %.2fx plain\n", cq, cq / cp);
         std::printf("  serial listing          %8.1f ms   %.2fx plain (each song read in turn)\n",
                     cs, cs / cp);
-        std::printf("  folder listing          %8.1f ms   %.2fx plain\n", cl, cl / cp);
+        std::printf("  folder listing          %8.1f ms   %.2fx plain, %.2fx the best C loop\n", cl,
+                    cl / cp, cl / std::min(cp, cq));
+        std::printf("  spread: 8-thread C loop");
+        printSpread(coldParallel);
+        std::printf(", folder listing");
+        printSpread(coldListing);
+        std::printf("\n");
     } else {
         std::printf("cold page cache: could not drop the cache (no right to write "
                     "/proc/sys/vm/drop_caches); no cold figures\n");

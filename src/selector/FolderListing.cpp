@@ -8,6 +8,8 @@
 #include "selector/FolderFiles.h"
 
 #include <array>
+#include <chrono>
+#include <future>
 
 namespace tm2 {
 
@@ -130,7 +132,13 @@ void listFolderRows(AppState& state, Host& host) {
 }
 
 bool Dir1_Change(AppState& state, Host& host, const QString& folder) {
-    std::optional<QStringList> files = readFolderFiles(folder);
+    // Reading and sorting the names of a big folder takes a while; it runs
+    // on a thread of its own while the window's events go on.
+    std::future<std::optional<QStringList>> reading =
+        std::async(std::launch::async, [folder] { return readFolderFiles(folder); });
+    while (reading.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        host.letEventsRun();
+    std::optional<QStringList> files = reading.get();
     if (!files)
         return false;
     state.selector.folderPath = folder;

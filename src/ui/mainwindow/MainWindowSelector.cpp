@@ -23,13 +23,14 @@ void MainWindow::Dir1_Change() {
         GatherHold* const outer = std::exchange(listingHold_, &hold);
         listingEventsRun_.start();
         listed = tm2::Dir1_Change(state_, *this, path);
+        if (listed) {
+            fileList_->showFiles(state_.selector.folderPath, state_.selector.files);
+            letEventsRun();
+            if (!state_.gatheringRecursively)
+                lists_->showFolderList();
+        }
         listingHold_ = outer;
         closeRequested = hold.closeRequested();
-    }
-    if (listed) {
-        fileList_->showFiles(state_.selector.folderPath, state_.selector.files);
-        if (!state_.gatheringRecursively)
-            lists_->showFolderList();
     }
     if (!listingHold_) {
         for (const auto& [text, title] : std::exchange(messagesAfterListing_, {}))
