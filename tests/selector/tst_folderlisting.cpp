@@ -22,6 +22,29 @@ QByteArray song(const std::optional<TagFields>& tag = std::nullopt) {
     return songBytes(tag ? 80000 - 128 : 80000, 144, 0xFB, tag);
 }
 
+// A host whose window shows a progress text only when `due`, and which
+// asks the listing to stop after `stepsUntilClose` steps (never when -1).
+class PacedHost : public RecordingHost {
+public:
+    bool progressDue() override { return due; }
+    bool letEventsRun() override { return stepsUntilClose < 0 || stepsUntilClose-- > 0; }
+
+    bool due = true;
+    int stepsUntilClose = -1;
+};
+
+// Makes `count` empty playlist files, "list00000.m3u" on; playlists are
+// listed without being opened, so a full folder lists quickly.
+void makePlaylists(const QString& folder, int first, int count) {
+    for (int i = first; i < first + count; ++i) {
+        const QByteArray path =
+            pathToBytes(folder + u"/list%1.m3u"_s.arg(i, 5, 10, QLatin1Char('0')));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 class TestFolderListing : public QObject {
@@ -211,6 +234,62 @@ private Q_SLOTS:
         QCOMPARE(state.folder.at(0).line, u"kept"_s);
         QVERIFY(host.statuses.isEmpty());
         QVERIFY(host.progress.isEmpty());
+    }
+
+    // Progress texts are built only when the window would show them; a
+    // window being closed ends the listing, which keeps the rows it read.
+    void theWindowPacesTheListing_data() {
+        QTest::addColumn<bool>("due");
+        QTest::addColumn<int>("stepsUntilClose");
+        QTest::addColumn<QStringList>("progress");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList every{u" Scanning  33% done. a.mp3"_s, u" Scanning  66% done. b.mp3"_s,
+                                u" Scanning  100% done. c.mp3"_s};
+        QTest::newRow("every text due")
+            << true << -1 << every << QStringList{u"a"_s, u"b"_s, u"c"_s};
+        QTest::newRow("no text due")
+            << false << -1 << QStringList{} << QStringList{u"a"_s, u"b"_s, u"c"_s};
+        QTest::newRow("closed after two songs")
+            << true << 1 << every.mid(0, 2) << QStringList{u"a"_s, u"b"_s};
+    }
+    void theWindowPacesTheListing() {
+        QFETCH(bool, due);
+        QFETCH(int, stepsUntilClose);
+        QFETCH(QStringList, progress);
+        QFETCH(QStringList, rows);
+        for (const QString& name : {u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s})
+            writeSong(folder_, name, song());
+        AppState state;
+        PacedHost host;
+        host.due = due;
+        host.stepsUntilClose = stepsUntilClose;
+        QVERIFY(tm2::Dir1_Change(state, host, folder_));
+        QCOMPARE(host.progress, progress);
+        QStringList lines;
+        for (const FolderRow& row : state.folder.rows())
+            lines.append(row.line);
+        QCOMPARE(lines, rows);
+        QCOMPARE(state.folderList.selected.size(), size_t(rows.size()));
+    }
+
+    // A folder holds more files than a list can: the first 32767 are listed
+    // and the user is told, in the words a full playlist is told in.
+    void aFolderBeyondTheListsSizeIsCutAndSaysSo() {
+        makePlaylists(folder_, 0, 32767);
+        AppState state;
+        RecordingHost host;
+        QVERIFY(tm2::Dir1_Change(state, host, folder_));
+        QCOMPARE(state.folder.count(), 32767);
+        QCOMPARE(host.messages, QStringList{});
+
+        makePlaylists(folder_, 32767, 2);
+        QVERIFY(tm2::Dir1_Change(state, host, folder_));
+        QCOMPARE(state.selector.files.size(), 32769);
+        QCOMPARE(state.folder.count(), 32767);
+        QCOMPARE(state.folder.at(32766).shownLine, u"list32766"_s);
+        QCOMPARE(host.messages,
+                 QStringList{u"Uh-oh...|The folder list is full: it holds at most 32767 songs.  "
+                             "Only the first 32767 files of this folder are listed."_s});
     }
 
     void folderThatCannotBeReadChangesNothing_data() {
