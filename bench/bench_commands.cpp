@@ -4,12 +4,14 @@
 // each against a floor timed in the same run: for the sorts, building the
 // collation keys of the title column and sorting them; for "Reverse", "<<"
 // and ">>", copying the 32,767 rows and filling a plain list view with
-// their lines; for "!", selecting the same ranges at once in a plain list
-// view.
+// their lines; for "!", selecting every other row as ranges at once in a
+// shown list view of the list's size, painted (RangeSelectFloor.h). The "!"
+// figures give CPU time beside wall time, with their spread.
 //
 //   build/bench/bench_commands [runs]
 
 #include "PlaylistCorpus.h"
+#include "RangeSelectFloor.h"
 #include "SongCorpus.h"
 #include "Timing.h"
 #include "playlist/ColumnSort.h"
@@ -58,9 +60,8 @@ tm2::ListSelection allRows(int rows) {
     return selection;
 }
 
-enum Floor { SortKeys, TableRewrite, RangeSelect };
-constexpr const char* floorNames[] = {"collation keys + std::sort", "rows copied, list filled",
-                                      "ranges selected at once"};
+enum Floor { SortKeys, TableRewrite };
+constexpr const char* floorNames[] = {"collation keys + std::sort", "rows copied, list filled"};
 
 struct Command {
     const char* name;
@@ -103,10 +104,12 @@ int main(int argc, char** argv) {
     if (folderView->rowCount() != folderSongs)
         return 1;
 
+    tm2::bench::waitUntilExposed(window);
     QStringListModel plainModel;
     QListView plainView;
     plainView.setModel(&plainModel);
     plainView.show();
+    tm2::bench::waitUntilExposed(plainView);
 
     const tm2::ListSelection fragmented = everyOtherRow(rows);
     const tm2::ListSelection fragmentedFolder = everyOtherRow(folderSongs);
@@ -127,8 +130,6 @@ int main(int argc, char** argv) {
          &fragmented,
          nullptr,
          {}},
-        {"playlist \"!\"", RangeSelect, Control::InvertPlaylist, &full, &fragmented, nullptr, {}},
-        {"folder \"!\"", RangeSelect, Control::InvertFolder, &full, nullptr, &fragmentedFolder, {}},
         {"\">>\" 10,000 songs",
          TableRewrite,
          Control::AddSelected,
@@ -138,8 +139,22 @@ int main(int argc, char** argv) {
          {}},
     };
 
+    struct Inversion {
+        QPushButton* button;
+        tm2::SongListView* list;
+        tm2::bench::Samples samples{};
+    };
+    Inversion playlistInversion{mainButton(&window, Control::InvertPlaylist), playlistView};
+    Inversion folderInversion{mainButton(&window, Control::InvertFolder), folderView};
+    QStringList playlistLines;
+    for (const tm2::PlaylistRow& row : full.rows())
+        playlistLines.append(row.line);
+    tm2::bench::RangeSelectFloor playlistRangeFloor(playlistLines, playlistView->size());
+    tm2::bench::RangeSelectFloor folderRangeFloor(folderView->lines(), folderView->size());
+    tm2::bench::Samples playlistFloor, folderFloor;
+
     const QCollator collator = tm2::playlistCollator();
-    std::vector<double> floors[3];
+    std::vector<double> floors[2];
     long checksum = 0;
     for (int run = 0; run < runs; ++run) {
         floors[SortKeys].push_back(timed([&] {
@@ -162,13 +177,6 @@ int main(int argc, char** argv) {
             plainModel.setStringList(shown);
             plainView.viewport()->repaint();
         }));
-        plainView.selectionModel()->clear();
-        QItemSelection fragmentedRanges;
-        for (int row = 0; row < rows; row += 2)
-            fragmentedRanges.append(QItemSelectionRange(plainModel.index(row, 0)));
-        floors[RangeSelect].push_back(timed([&] {
-            plainView.selectionModel()->select(fragmentedRanges, QItemSelectionModel::Select);
-        }));
         for (Command& command : commands) {
             window.state().playlist = *command.playlist;
             window.RefreshCount();
@@ -183,10 +191,25 @@ int main(int argc, char** argv) {
             }));
             checksum += window.state().playlist.count();
         }
+        // "!" on each list with every other row selected, against its floor.
+        playlistFloor.add(playlistRangeFloor.measure());
+        folderFloor.add(folderRangeFloor.measure());
+        window.state().playlist = full;
+        window.RefreshCount();
+        for (Inversion* inversion : {&playlistInversion, &folderInversion}) {
+            playlistView->setListSelection(inversion->list == playlistView ? fragmented : none);
+            folderView->setListSelection(inversion->list == folderView ? fragmentedFolder : none);
+            tm2::bench::letEventsRun();
+            inversion->samples.add(tm2::bench::timedWithCpu([&] {
+                inversion->button->click();
+                tm2::bench::letEventsRun();
+            }));
+            checksum += inversion->list->selection().firstSelected();
+        }
     }
 
     std::printf("%d-row playlist, median of %d runs (checksum %ld)\n", rows, runs, checksum);
-    for (const Floor floor : {SortKeys, TableRewrite, RangeSelect})
+    for (const Floor floor : {SortKeys, TableRewrite})
         std::printf("  floor: %-30s %8.1f ms\n", floorNames[floor], median(floors[floor]));
     for (const Command& command : commands) {
         const double t = median(command.times);
@@ -194,5 +217,17 @@ int main(int argc, char** argv) {
         std::printf("  %-37s %8.1f ms   %7.2fx %s\n", command.name, t, t / f,
                     floorNames[command.floor]);
     }
+    std::printf("\"!\" with every other row selected, median of %d runs (lowest-highest)\n", runs);
+    const auto printInversion = [](const char* name, const tm2::bench::Samples& samples,
+                                   const tm2::bench::Samples& floor) {
+        samples.print(name);
+        std::printf("  %-26s %.2fx wall, %.2fx CPU\n", "",
+                    samples.medianWall() / floor.medianWall(),
+                    samples.medianCpu() / floor.medianCpu());
+    };
+    playlistFloor.print("floor, 32,767 rows");
+    printInversion("playlist \"!\"", playlistInversion.samples, playlistFloor);
+    folderFloor.print("floor, 10,000 rows");
+    printInversion("folder \"!\"", folderInversion.samples, folderFloor);
     return 0;
 }

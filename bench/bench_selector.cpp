@@ -1,15 +1,18 @@
 // The folder listing of a folder of 10,000 songs against a plain C loop
+// The folder listing of a folder of 10,000 songs against a plain C loop
 // that lists the folder, sorts the names and reads the same bytes of each
 // song (wall and whole-process CPU time), "!" on that folder list with
-// every other row selected against selecting those rows into an empty
-// list, the walk of "Recurse Directory" over a tree of about 100,000 files
-// against a plain readdir walk, all in one run; then the longest stall of
-// the window's event loop while the window lists a folder of 50,000 songs.
+// every other row selected against selecting those rows as ranges at once
+// in a shown list view of the same size (RangeSelectFloor.h), the walk of
+// "Recurse Directory" over a tree of about 100,000 files against a plain
+// readdir walk, all in one run; then the longest stall of the window's
+// event loop while the window lists a folder of 50,000 songs.
 //
 //   build/bench/bench_selector [songs-in-folder] [leaf-folders-in-tree]
 //                              [songs-in-stall-folder]
 
 #include "PlainSongRead.h"
+#include "RangeSelectFloor.h"
 #include "SongCorpus.h"
 #include "Timing.h"
 #include "core/FileNameRules.h"
@@ -29,7 +32,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QTemporaryDir>
 
 #include <QTimer>
@@ -251,21 +253,6 @@ tm2::ListSelection everyOtherRow(int rows) {
     return selection;
 }
 
-// The "!" baseline: the same ranges selected at once into an empty
-// selection of a plain list view.
-double plainRangeSelect(QListView& view, const tm2::ListSelection& selection) {
-    view.selectionModel()->clear();
-    QItemSelection ranges;
-    for (size_t row = 0; row < selection.selected.size(); ++row) {
-        if (selection.selected[row]) {
-            const QModelIndex index = view.model()->index(static_cast<int>(row), 0);
-            ranges.select(index, index);
-        }
-    }
-    return tm2::bench::timed(
-        [&] { view.selectionModel()->select(ranges, QItemSelectionModel::Select); });
-}
-
 QPushButton* mainButton(QWidget* window, const QString& name) {
     for (QPushButton* button : window->findChildren<QPushButton*>(name)) {
         if (button->window() == window)
@@ -304,34 +291,35 @@ int main(int argc, char** argv) {
     window.setMessageSink([&messages](const QString&, const QString&) { ++messages; });
     window.show();
     window.findChild<tm2::FolderTree*>(QStringLiteral("Dir1"))->setPath(folder);
-    QCoreApplication::processEvents();
+    tm2::bench::waitUntilExposed(window);
 
     auto* folderList = window.findChild<tm2::SongListView*>(QStringLiteral("List2"));
     QPushButton* invert = mainButton(&window, QStringLiteral("Command15"));
     const tm2::ListSelection fragmented = everyOtherRow(folderList->rowCount());
-    QStringListModel plainModel(folderList->lines());
-    QListView plainView;
-    plainView.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    plainView.setModel(&plainModel);
+    tm2::bench::RangeSelectFloor rangeFloor(folderList->lines(), folderList->size());
 
     SilentHost host;
     NoEvents events;
-    tm2::bench::Samples plainList, listing, windowListing;
-    std::vector<double> serial, plainSelect, inversion, plainTree, walk;
+    tm2::bench::Samples plainList, listing, windowListing, plainSelect, inversion;
+    std::vector<double> serial, plainTree, walk;
     long checksum = 0;
     int gathered = 0;
     for (int run = 0; run < runs; ++run) {
-        timedWithCpu(plainList, [&] { checksum += plainListing(encodedFolder); });
-        timedWithCpu(listing, [&] {
+        plainList.add(timedWithCpu([&] { checksum += plainListing(encodedFolder); }));
+        listing.add(timedWithCpu([&] {
             tm2::AppState state;
             tm2::Dir1_Change(state, host, folder);
             checksum += state.folder.count();
-        });
+        }));
         serial.push_back(timed([&] { checksum += serialListing(host, folder); }));
-        timedWithCpu(windowListing, [&] { window.RefreshList1(); });
-        plainSelect.push_back(plainRangeSelect(plainView, fragmented));
+        windowListing.add(timedWithCpu([&] { window.RefreshList1(); }));
+        plainSelect.add(rangeFloor.measure());
         folderList->setListSelection(fragmented);
-        inversion.push_back(timed([&] { invert->click(); }));
+        tm2::bench::letEventsRun();
+        inversion.add(tm2::bench::timedWithCpu([&] {
+            invert->click();
+            tm2::bench::letEventsRun();
+        }));
         checksum += folderList->selectionModel()->selectedIndexes().size();
         plainTree.push_back(timed([&] {
             checksum +=
@@ -381,7 +369,6 @@ int main(int argc, char** argv) {
                  w = median(windowListing.wall);
     const double pc = median(plainList.cpu), lc = median(listing.cpu),
                  wc = median(windowListing.cpu);
-    const double r = median(plainSelect), n = median(inversion);
     const double t = median(plainTree), g = median(walk);
     std::printf("median of %d runs (checksum %ld)\n", runs, checksum);
     std::printf("folder of %d songs\n", songs);
@@ -404,8 +391,11 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::printf("  \"!\" with every other row selected (%d ranges each way)\n",
                 (folderList->rowCount() + 1) / 2);
-    std::printf("  plain range select      %8.1f ms\n", r);
-    std::printf("  window \"!\"              %8.1f ms   %.2fx plain\n", n, n / r);
+    plainSelect.print("ranges selected, painted");
+    inversion.print("window \"!\"");
+    std::printf("  %-26s %.2fx wall, %.2fx CPU\n", "",
+                inversion.medianWall() / plainSelect.medianWall(),
+                inversion.medianCpu() / plainSelect.medianCpu());
     std::printf("tree of %d files in %d album folders, %d songs gathered\n", treeFiles, leaves,
                 gathered);
     std::printf("  plain readdir walk      %8.1f ms\n", t);

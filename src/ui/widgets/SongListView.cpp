@@ -56,8 +56,18 @@ void SongListView::setListSelection(const ListSelection& selection) {
         rows.select(model_->index(row), model_->index(last));
         row = last;
     }
+    // Held paints: otherwise the list works out the area of every range
+    // taken away and every range added, though it repaints only the rows
+    // in view, which it does once when the paints are let go.
+    // A list whose paints are already held (by itself or its window) is
+    // left so.
+    const bool painting = updatesEnabled();
+    if (painting)
+        setUpdatesEnabled(false);
     selectionModel()->clearSelection();
     selectionModel()->select(rows, QItemSelectionModel::Select);
+    if (painting)
+        setUpdatesEnabled(true);
     const QModelIndex current =
         selection.currentIndex >= 0 ? model_->index(selection.currentIndex) : QModelIndex();
     selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
