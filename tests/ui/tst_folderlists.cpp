@@ -3,6 +3,7 @@
 #include "support/TestUsers.h"
 #include "ui/widgets/FileList.h"
 #include "ui/widgets/FolderTree.h"
+#include "ui/widgets/LongWork.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void fileListFilters_data();
     void fileListFilters();
     void namesThatAreNotUtf8KeepTheirBytes();
+    void treeReadsFoldersThroughItsRunner();
+    void fileListTakesALongListInParts();
 
 private:
     std::unique_ptr<QTemporaryDir> temp_; // a fresh folder for every test
@@ -243,6 +247,48 @@ void TestFolderLists::namesThatAreNotUtf8KeepTheirBytes() {
         const QByteArray path = pathToBytes(list.folder() + u'/' + name);
         QVERIFY2(::access(path.constData(), F_OK) == 0, path.constData());
     }
+}
+
+// The tree's reads go through the runner its window gives it, which runs
+// them on a thread of its own; what the tree shows is the same.
+void TestFolderLists::treeReadsFoldersThroughItsRunner() {
+    for (const char* name : {"beta", "Alpha"})
+        QVERIFY(QDir(root_).mkdir(QString::fromLatin1(name)));
+    class OtherThread : public LongWork {
+    public:
+        void run(const std::function<void()>& work) override {
+            std::thread([&] {
+                workThreads.append(std::this_thread::get_id());
+                work();
+            }).join();
+        }
+        QList<std::thread::id> workThreads;
+    } runner;
+    FolderTree tree;
+    tree.setLongWork(&runner);
+    QVERIFY(tree.setPath(root_));
+    QCOMPARE(runner.workThreads.size(), 1);
+    QVERIFY(runner.workThreads.first() != std::this_thread::get_id());
+    QStringList expected = ancestorsDownTo(root_);
+    expected << root_ + QStringLiteral("/Alpha") << root_ + QStringLiteral("/beta");
+    QCOMPARE(tree.entryPaths(), expected);
+}
+
+// A file list of many names takes them in parts, a call between parts,
+// and shows every name in its order.
+void TestFolderLists::fileListTakesALongListInParts() {
+    QStringList names;
+    for (int i = 0; i < 10000; ++i)
+        names.append(QStringLiteral("song%1.mp3").arg(i, 5, 10, QLatin1Char('0')));
+    FileList list;
+    int betweenParts = 0;
+    list.showFiles(root_, names, [&] { ++betweenParts; });
+    QCOMPARE(betweenParts, 3);
+    QCOMPARE(list.count(), 10000);
+    QCOMPARE(list.item(0)->text(), QStringLiteral("song00000.mp3"));
+    QCOMPARE(list.item(4096)->text(), QStringLiteral("song04096.mp3"));
+    QCOMPARE(list.item(9999)->text(), QStringLiteral("song09999.mp3"));
+    QCOMPARE(list.fileNames(), names);
 }
 
 QTEST_MAIN(TestFolderLists)

@@ -45,6 +45,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <chrono>
+#include <future>
+#include <utility>
+
 namespace tm2 {
 
 namespace {
@@ -187,6 +191,7 @@ void MainWindow::buildFileSelector() {
                                            selectorFrame_);
     driveList_ = selector->driveList();
     folderTree_ = selector->folderTree();
+    folderTree_->setLongWork(this);
     fileList_ = selector->fileList();
     connect(selector, &FileSelectorPanel::driveNotAvailable, this, [this] {
         showMessage(QStringLiteral("Drive not available."), QStringLiteral("Oops!"));
@@ -608,6 +613,24 @@ void MainWindow::showProgress(const QString& text) {
 bool MainWindow::progressDue() {
     // Painting every progress text would cost more than the work it reports.
     return !progressPaint_.isValid() || progressPaint_.elapsed() >= 50;
+}
+
+void MainWindow::run(const std::function<void()>& work) {
+    bool closeRequested = false;
+    {
+        GatherHold hold(this, HeldInput::Queued);
+        GatherHold* const outer = std::exchange(listingHold_, &hold);
+        listingEventsRun_.start();
+        std::future<void> done = std::async(std::launch::async, work);
+        while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            letEventsRun();
+        done.get();
+        listingHold_ = outer;
+        closeRequested = hold.closeRequested();
+    }
+    // The close asked for meanwhile comes once the caller has finished.
+    if (closeRequested)
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 bool MainWindow::letEventsRun() {

@@ -10,6 +10,7 @@
 #include "ui/mainwindow/MainWindowControls.h"
 #include "ui/mainwindow/MainWindowView.h"
 #include "ui/mainwindow/PlayerController.h"
+#include "ui/widgets/LongWork.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -47,7 +48,7 @@ using MessageSink = std::function<void(const QString& text, const QString& title
 // The main window. It owns the state every command works on, shows the two
 // tables in its lists and runs start-up and shut-down. Its commands are
 // wired by the controllers it owns.
-class MainWindow : public QWidget, public Host, private MainWindowView {
+class MainWindow : public QWidget, public Host, private MainWindowView, private LongWork {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -107,6 +108,7 @@ public:
     void showProgress(const QString& text) override;
     bool progressDue() override;
     bool letEventsRun() override;
+
     void setPlaylistStatus(const QString& text) override;
     void showMessage(const QString& text, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
@@ -133,6 +135,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // LongWork: the folder tree reads a folder on a thread while the
+    // window's events run, the user's input held as during a listing.
+    void run(const std::function<void()>& work) override;
+
     void buildFileSelector();
     void buildPlaylistFrame();
     void buildFlatButtons();

@@ -24,8 +24,8 @@ void MainWindow::Dir1_Change() {
         listingEventsRun_.start();
         listed = tm2::Dir1_Change(state_, *this, path);
         if (listed) {
-            fileList_->showFiles(state_.selector.folderPath, state_.selector.files);
-            letEventsRun();
+            fileList_->showFiles(state_.selector.folderPath, state_.selector.files,
+                                 [this] { letEventsRun(); });
             if (!state_.gatheringRecursively)
                 lists_->showFolderList();
         }

@@ -78,11 +78,18 @@ void FileList::setFolder(const QString& folder) {
     addItems(names_);
 }
 
-void FileList::showFiles(const QString& folder, const QStringList& names) {
+void FileList::showFiles(const QString& folder, const QStringList& names,
+                         const std::function<void()>& betweenParts) {
     folder_ = folder;
     names_ = names;
     clear();
-    addItems(names_);
+    // A part takes the list a few milliseconds.
+    constexpr qsizetype partSize = 4096;
+    for (qsizetype first = 0; first < names_.size(); first += partSize) {
+        addItems(names_.mid(first, partSize));
+        if (betweenParts)
+            betweenParts();
+    }
 }
 
 } // namespace tm2

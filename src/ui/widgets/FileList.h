@@ -2,6 +2,8 @@
 
 #include <QListWidget>
 
+#include <functional>
+
 namespace tm2 {
 
 // Which files of a folder a file list shows.
@@ -30,8 +32,10 @@ public:
     void setFilter(const FileFilter& filter) { filter_ = filter; }
 
     void setFolder(const QString& folder);
-    // Shows `names` as the files of `folder`, read by someone else.
-    void showFiles(const QString& folder, const QStringList& names);
+    // Shows `names` as the files of `folder`, read by someone else. A long
+    // list goes in in parts, `betweenParts` called after each.
+    void showFiles(const QString& folder, const QStringList& names,
+                   const std::function<void()>& betweenParts = {});
     QString folder() const { return folder_; }
 
     QStringList fileNames() const { return names_; }

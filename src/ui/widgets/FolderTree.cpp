@@ -3,6 +3,7 @@
 #include "core/fs/PathFileSystem.h"
 #include "selector/NameOrder.h"
 #include "ui/look/Look.h"
+#include "ui/widgets/LongWork.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -56,8 +57,11 @@ bool FolderTree::setPath(const QString& folder) {
     if (folder.isEmpty() || !isEnterableFolder(folder))
         return false;
     const QString clean = absoluteCleanPath(folder);
-    QStringList subfolders = visibleSubfolders(clean);
-    sortNamesIgnoringCase(subfolders);
+    QStringList subfolders;
+    LongWork::runThrough(longWork_, [&clean, &subfolders] {
+        subfolders = visibleSubfolders(clean);
+        sortNamesIgnoringCase(subfolders);
+    });
 
     const bool changed = clean != path_;
     path_ = clean;

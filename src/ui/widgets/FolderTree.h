@@ -4,6 +4,8 @@
 
 namespace tm2 {
 
+class LongWork;
+
 // A folder tree as the original folder list box showed it: the current
 // folder's ancestors from "/" down, then the current folder, then its
 // subfolders one step further in. Hidden (dot) folders are left out;
@@ -25,6 +27,9 @@ public:
     // The folder of each entry, top to bottom.
     QStringList entryPaths() const;
 
+    // Reads folders through `runner` from now on (not owned; null: at once).
+    void setLongWork(LongWork* runner) { longWork_ = runner; }
+
 Q_SIGNALS:
     // The current folder changed, by the user or by setPath.
     void pathChanged(const QString& path);
@@ -39,6 +44,7 @@ private:
     void showFolder(const QString& folder, const QStringList& subfolders);
 
     QString path_;
+    LongWork* longWork_ = nullptr;
 };
 
 } // namespace tm2
