@@ -72,11 +72,9 @@ bool hasEnding(const char* name, const char* ending) {
     return length >= size && ::strcasecmp(name + length - size, ending) == 0;
 }
 
-// The listing baseline: read the folder, sort the names without regard to
-// letter case, then per song one open, fstat, preads of the two header
-// bytes and the 128 tag bytes, close.
-long plainListing(const QByteArray& folder) {
-    long checksum = 0;
+// The paths of a folder's songs, read by readdir and sorted without regard
+// to letter case.
+std::vector<std::string> sortedSongPaths(const QByteArray& folder) {
     std::vector<std::string> songs;
     DIR* dir = ::opendir(folder.constData());
     while (const dirent* entry = ::readdir(dir)) {
@@ -87,6 +85,14 @@ long plainListing(const QByteArray& folder) {
     std::sort(songs.begin(), songs.end(), [](const std::string& a, const std::string& b) {
         return ::strcasecmp(a.c_str(), b.c_str()) < 0;
     });
+    return songs;
+}
+
+// The listing baseline: read the folder, sort the names, then per song one
+// open, fstat, preads of the two header bytes and the 128 tag bytes, close.
+long plainListing(const QByteArray& folder) {
+    long checksum = 0;
+    const std::vector<std::string> songs = sortedSongPaths(folder);
     for (const std::string& path : songs)
         checksum += tm2::bench::plainSongRead(path.c_str());
     return checksum;
@@ -96,16 +102,7 @@ long plainListing(const QByteArray& folder) {
 // cold page cache keeps the disk busy with several reads at once: the
 // folder read and sorted, then each thread taking the next song.
 long parallelPlainListing(const QByteArray& folder) {
-    std::vector<std::string> songs;
-    DIR* dir = ::opendir(folder.constData());
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.' && hasEnding(entry->d_name, ".mp3"))
-            songs.push_back(folder.toStdString() + '/' + entry->d_name);
-    }
-    ::closedir(dir);
-    std::sort(songs.begin(), songs.end(), [](const std::string& a, const std::string& b) {
-        return ::strcasecmp(a.c_str(), b.c_str()) < 0;
-    });
+    const std::vector<std::string> songs = sortedSongPaths(folder);
     std::atomic<size_t> nextSong{0};
     std::atomic<long> checksum{0};
     std::vector<std::thread> readers;

@@ -3,6 +3,7 @@
 // "Previous" and a chosen song move, and a window closed mid-read.
 
 #include "core/fs/PathCodec.h"
+#include "support/DialogDriving.h"
 #include "support/Fixtures.h"
 #include "winplay3/PlayerWindow.h"
 
@@ -66,18 +67,11 @@ private:
     QString missing_;
     QStringList bulk_;
 
-    template <typename T> static T* child(QWidget& window, const char* name) {
-        T* found = window.findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr)
-            qFatal("no widget %s", name);
-        return found;
-    }
-
     // A window showing `songs`, stopped at once: the songs do not decode,
     // and the player would otherwise skip through them.
     static void showStopped(PlayerWindow& window, const QStringList& songs) {
         window.setList({songs, {}});
-        child<QPushButton>(window, "stopButton")->click();
+        control<QPushButton>(&window, "stopButton")->click();
         QVERIFY(!window.isPlaying());
     }
 
@@ -108,13 +102,13 @@ private Q_SLOTS:
     void showsFileNamesAtOnceAndThenTheLabels() {
         PlayerWindow window({OutputChoice::Kind::Null});
         window.show();
-        auto* list = child<QListView>(window, "songList");
+        auto* list = control<QListView>(&window, "songList");
         showStopped(window, {tagged_, titled_, plain_, foreign_, missing_});
         QCOMPARE(rowTexts(list),
                  QStringList({QStringLiteral("\u25B6 Band - Song"), QStringLiteral("titled.mp3"),
                               QStringLiteral("plain.mp3"), QStringLiteral("caf\u00E9.mp3"),
                               QStringLiteral("missing.mp3")}));
-        QCOMPARE(child<QLabel>(window, "songLabel")->text(), QStringLiteral("Band - Song"));
+        QCOMPARE(control<QLabel>(&window, "songLabel")->text(), QStringLiteral("Band - Song"));
         QTRY_COMPARE_WITH_TIMEOUT(
             rowTexts(list),
             QStringList({QStringLiteral("\u25B6 Band - Song"), QStringLiteral("Alone"),
@@ -129,7 +123,7 @@ private Q_SLOTS:
     void aReplacedListShowsOnlyItsOwnLabels() {
         PlayerWindow window({OutputChoice::Kind::Null});
         window.show();
-        auto* list = child<QListView>(window, "songList");
+        auto* list = control<QListView>(&window, "songList");
         showStopped(window, bulk_);
         // The reader gets on with the long list while the loop stands.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -147,27 +141,27 @@ private Q_SLOTS:
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        auto* list = child<QListView>(window, "songList");
+        auto* list = control<QListView>(&window, "songList");
         showStopped(window, bulk_);
         const int last = bulkCount - 1;
         QTRY_COMPARE_WITH_TIMEOUT(list->model()->index(last, 0).data().toString(), bulkLabel(last),
                                   30000);
         QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
 
-        child<QPushButton>(window, "nextButton")->click();
+        control<QPushButton>(&window, "nextButton")->click();
         QCOMPARE(window.currentIndex(), 1);
         QCOMPARE(changedRows(changed), QSet<int>({0, 1}));
         QCOMPARE(list->model()->index(1, 0).data().toString(),
                  QStringLiteral("\u25B6 ") + bulkLabel(1));
         QCOMPARE(list->model()->index(0, 0).data().toString(), bulkLabel(0));
         QVERIFY(isMarked(list, 1) && !isMarked(list, 0));
-        child<QPushButton>(window, "stopButton")->click();
+        control<QPushButton>(&window, "stopButton")->click();
 
         changed.clear();
-        child<QPushButton>(window, "previousButton")->click();
+        control<QPushButton>(&window, "previousButton")->click();
         QCOMPARE(window.currentIndex(), 0);
         QCOMPARE(changedRows(changed), QSet<int>({0, 1}));
-        child<QPushButton>(window, "stopButton")->click();
+        control<QPushButton>(&window, "stopButton")->click();
 
         changed.clear();
         list->setCurrentIndex(list->model()->index(last, 0));
@@ -175,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(window.currentIndex(), last);
         QCOMPARE(changedRows(changed), QSet<int>({0, last}));
         QVERIFY(isMarked(list, last));
-        child<QPushButton>(window, "stopButton")->click();
+        control<QPushButton>(&window, "stopButton")->click();
     }
 
     // Closed while the labels are read, the window stops reading them; it
@@ -184,7 +178,7 @@ private Q_SLOTS:
     void closedMidReadStopsReading() {
         auto window = std::make_unique<PlayerWindow>(OutputChoice{OutputChoice::Kind::Null});
         window->show();
-        auto* list = child<QListView>(*window, "songList");
+        auto* list = control<QListView>(window.get(), "songList");
         showStopped(*window, bulk_);
         QVERIFY(window->close());
         const int last = bulkCount - 1;
