@@ -45,25 +45,16 @@ double milliseconds(clockid_t clock) {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-double cpuMilliseconds() {
-    return milliseconds(CLOCK_PROCESS_CPUTIME_ID);
-}
-
 // The CPU time of the calling thread only: the window's, not the readers'.
 double threadMilliseconds() {
     return milliseconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // Wall and whole-process CPU time of one piece of work.
-struct Cost {
-    double wall = 0;
-    double cpu = 0;
-};
+using Cost = tm2::bench::Sample;
 
 template <class F> Cost measured(F&& work) {
-    const double cpuStart = cpuMilliseconds();
-    const double wall = tm2::bench::timed(work);
-    return {wall, cpuMilliseconds() - cpuStart};
+    return tm2::bench::timedWithCpu(work);
 }
 
 // The same with the CPU time of the calling thread.
@@ -102,14 +93,7 @@ private:
     Cost longest_;
 };
 
-struct Series {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    void add(Cost cost) {
-        wall.push_back(cost.wall);
-        cpu.push_back(cost.cpu);
-    }
-};
+using Series = tm2::bench::Samples;
 
 void print(const char* name, const Series& series, const Series* floor) {
     const auto [wallMin, wallMax] = std::minmax_element(series.wall.begin(), series.wall.end());
@@ -184,7 +168,7 @@ int main(int argc, char** argv) {
         window.setList({});
         QCoreApplication::processEvents();
         app.takeLongest();
-        const double cpuStart = cpuMilliseconds();
+        const double cpuStart = tm2::bench::processCpuMilliseconds();
         const double windowCpuStart = threadMilliseconds();
         QElapsedTimer whole;
         whole.start();
@@ -211,8 +195,8 @@ int main(int argc, char** argv) {
             QObject::disconnect(connection);
         }
         QCoreApplication::processEvents();
-        allLabels.add(
-            {static_cast<double>(whole.nsecsElapsed()) / 1e6, cpuMilliseconds() - cpuStart});
+        allLabels.add({static_cast<double>(whole.nsecsElapsed()) / 1e6,
+                       tm2::bench::processCpuMilliseconds() - cpuStart});
         windowLabels.add({static_cast<double>(whole.nsecsElapsed()) / 1e6,
                           threadMilliseconds() - windowCpuStart});
         setList.add(call);
