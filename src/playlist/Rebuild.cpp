@@ -47,11 +47,13 @@ void RefreshList2(AppState& state, Host& host, const DisplaySwitches& shown) {
     QString percentText; // written anew only when the percentage moves on
     for (int i = 0; i < n; ++i) {
         const QString& path = state.playlist.at(i).path;
-        if (const int now = scanningPercent(i, n); now != percent) {
-            percent = now;
-            percentText = numberText(percent);
+        if (host.progressDue()) {
+            if (const int now = scanningPercent(i, n); now != percent) {
+                percent = now;
+                percentText = numberText(percent);
+            }
+            host.showProgress(scanningText(percentText, path));
         }
-        host.showProgress(scanningText(percentText, path));
         rebuilt.append(
             makePlaylistRow(path, songInfo(songs.next(), pass), shown, hidePaths, i + 1));
     }

@@ -40,7 +40,8 @@ bool restoreAndRebuild(AppState& state, Host& host, const DisplaySwitches& shown
     };
     for (int i = 0; i < before; ++i) {
         const QString& path = paths.at(i);
-        host.showProgress(scanningText(i, work, path));
+        if (host.progressDue())
+            host.showProgress(scanningText(i, work, path));
         addRow(path, songs.next());
     }
     bool allRestored = true;
@@ -53,7 +54,8 @@ bool restoreAndRebuild(AppState& state, Host& host, const DisplaySwitches& shown
             allRestored = false;
             break;
         }
-        host.showProgress(scanningText(before + i, work, path));
+        if (host.progressDue())
+            host.showProgress(scanningText(before + i, work, path));
         addRow(path, bytes);
     }
     state.playlist = std::move(rebuilt);

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -48,10 +49,22 @@ private:
     std::function<void()> exposed_;
 };
 
+// The picture, painted anew with the window.
+class PictureView : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        paintSplashPicture(painter, size());
+    }
+};
+
 } // namespace
 
 SplashWindow::SplashWindow(QWidget* parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), picture_(new QLabel(this)),
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), picture_(new PictureView(this)),
       caption_(new QLabel(this)) {
     setObjectName(QStringLiteral("Form7"));
     setFixedSize(twipsSize(5475, 2880));
@@ -62,7 +75,6 @@ SplashWindow::SplashWindow(QWidget* parent)
 
     picture_->setObjectName(QStringLiteral("Image1"));
     picture_->setGeometry(rect());
-    picture_->setPixmap(splashPicture(size()));
 
     caption_->setObjectName(QStringLiteral("Label1"));
     caption_->setText(QStringLiteral("Loading..."));

@@ -23,7 +23,7 @@ protected:
 private:
     void paintBeforeLoading();
 
-    QLabel* picture_;
+    QWidget* picture_;
     QLabel* caption_;
 };
 

@@ -8,10 +8,9 @@
 
 namespace tm2 {
 
-QPixmap splashPicture(const QSize& size) {
-    QPixmap picture(size);
-    picture.fill(Qt::black);
-    QPainter painter(&picture);
+void paintSplashPicture(QPainter& painter, const QSize& size) {
+    painter.save();
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
     painter.setRenderHint(QPainter::Antialiasing);
 
     // A row of equaliser bars under the name.
@@ -43,7 +42,7 @@ QPixmap splashPicture(const QSize& size) {
     painter.setPen(QColor(0xA0, 0xA0, 0xA0));
     painter.drawText(QRect(0, size.height() * 3 / 8, size.width(), size.height() / 8),
                      Qt::AlignCenter, QStringLiteral("the MP3 playlist manager"));
-    return picture;
+    painter.restore();
 }
 
 QPixmap aboutPicture(const QSize& size) {
