@@ -52,6 +52,7 @@ DisplayOptionsDialog::DisplayOptionsDialog(Settings& settings, std::function<voi
                           Qt::WindowCloseButtonHint),
       settings_(settings), refreshList2_(std::move(refreshList2)), setTop_(std::move(setTop)) {
     setObjectName(QStringLiteral("Form3"));
+    giveDialogLook(this);
     setWindowTitle(QStringLiteral("Display Options"));
     giveGreyBackground(this);
     setFixedSize(twipsSize(3630, 1755));

@@ -27,6 +27,7 @@ SaveDialog::SaveDialog(const AppState& state, Host& host, const QString& folder,
                           Qt::WindowCloseButtonHint),
       state_(state), host_(host), dir1Change_(std::move(dir1Change)), setTop_(std::move(setTop)) {
     setObjectName(QStringLiteral("Form5"));
+    giveDialogLook(this);
     setWindowTitle(QStringLiteral("Save Playlist"));
     giveGreyBackground(this);
     setFixedSize(twipsSize(6390, 4020));

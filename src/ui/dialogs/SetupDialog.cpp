@@ -52,6 +52,7 @@ SetupDialog::SetupDialog(Settings& settings, Host& host, const LoadFrom from, QW
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       settings_(settings), host_(host) {
     setObjectName(QStringLiteral("Form4"));
+    giveDialogLook(this);
     setWindowTitle(QStringLiteral("Tumblemix Setup"));
     giveGreyBackground(this);
     setFixedSize(twipsSize(6615, 5115));

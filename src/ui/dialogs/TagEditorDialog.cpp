@@ -49,6 +49,7 @@ TagEditorDialog::TagEditorDialog(Host& host, std::function<void()> refreshTables
                           Qt::WindowCloseButtonHint),
       host_(host), refreshTables_(std::move(refreshTables)), unloaded_(std::move(unloaded)) {
     setObjectName(QStringLiteral("Form2"));
+    giveDialogLook(this);
     setWindowTitle(QStringLiteral("Edit Tag Information"));
     giveGreyBackground(this);
     setFixedSize(twipsSize(4335, 2490));

@@ -1,5 +1,6 @@
 #include "ui/look/Look.h"
 
+#include "ui/look/EtchedFrameStyle.h"
 #include "ui/look/Twips.h"
 
 #include <QApplication>
@@ -18,14 +19,17 @@ constexpr QRgb DisabledTextOnGrey = qRgb(0x5C, 0x5C, 0x5C);
 
 } // namespace
 
-void applyAppLook(QApplication& app) {
+void applyAppLook(QApplication& /*app*/) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new EtchedFrameStyle(fusion));
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     QApplication::setFont(font);
-    app.setStyleSheet(QStringLiteral(
+}
+
+void giveDialogLook(QWidget* dialog) {
+    dialog->setStyleSheet(QStringLiteral(
         "QGroupBox { border: 1px solid #808080; border-right-color: #FFFFFF;"
         " border-bottom-color: #FFFFFF; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"

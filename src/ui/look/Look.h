@@ -9,7 +9,13 @@ namespace tm2 {
 
 // The program's look: a small sans-serif font close to the classic dialog
 // font in width, and frames drawn as etched lines with their caption on top.
+// Its style and font are the whole application's.
 void applyAppLook(QApplication& app);
+
+// The same frames and greyed captions for a dialog, drawn by a style sheet
+// of the dialog's own (built when the dialog is first opened, so the main
+// window never pays for it).
+void giveDialogLook(QWidget* dialog);
 
 // The dialogs' light grey background (RGB C0C0C0), with greyed text
 // (RGB 5C5C5C) that stays readable on it.
