@@ -285,7 +285,22 @@ write_settings() {
 # is the picture, and it counts only when the grab before it agrees (the
 # splash had painted and stood still).
 
-write_settings "$MUSIC/01 Morning.mp3" "$MUSIC/02 Noon.mp3" "$MUSIC/03 Night.mp3"
+# A long playlist to restore keeps the splash up for a few grabs.
+songs=""
+i=0
+while [ "$i" -lt 3000 ]; do
+    songs="$songs
+$MUSIC/01 Morning.mp3
+$MUSIC/02 Noon.mp3
+$MUSIC/03 Night.mp3"
+    i=$((i + 1))
+done
+old_ifs=$IFS
+IFS='
+'
+# shellcheck disable=SC2086 # one song a line
+write_settings $songs
+IFS=$old_ifs
 start_app "$BIN/tumblemix2"
 tries=0
 until splash=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -n 1) &&

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QTest>
 
 using namespace tm2;
@@ -14,8 +15,8 @@ namespace {
 
 // A grey window with frames as the main window has them (captioned, bare,
 // one inside another) holding a combo box, whose outline takes its shade
-// from the palette, and a greyed check box; greyed and plain labels inside
-// and outside the frames.
+// from the palette, a greyed check box and a list with a scroll bar; greyed
+// and plain labels inside and outside the frames.
 QImage drawnWindow(bool withStyleSheet) {
     QWidget window;
     window.resize(420, 240);
@@ -42,6 +43,11 @@ QImage drawnWindow(bool withStyleSheet) {
     greyedOnWindow->setEnabled(false);
     auto* plain = new QLabel(QStringLiteral("Plain label"), &window);
     plain->setGeometry(10, 180, 150, 20);
+    // A list long enough for its scroll bar, as the song lists have.
+    auto* list = new QListWidget(bare);
+    for (int row = 0; row < 100; ++row)
+        list->addItem(QStringLiteral("Song %1").arg(row));
+    list->setGeometry(170, 20, 120, 90);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return {};

@@ -69,6 +69,7 @@ AboutBox::AboutBox(std::function<void()> setTop, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       setTop_(std::move(setTop)) {
     setObjectName(QStringLiteral("Form6"));
+    giveDialogLook(this);
     setWindowTitle(QStringLiteral("About Tumblemix 2"));
     giveGreyBackground(this);
     setFixedSize(twipsSize(4860, 2715));
