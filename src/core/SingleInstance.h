@@ -4,12 +4,13 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
+#include <memory>
 #include <optional>
 
 #include <sys/types.h>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace tm2 {
 
@@ -72,11 +73,17 @@ Q_SIGNALS:
     void messageReceived(const QByteArray& message);
 
 private:
+    // A connection whose message is still arriving.
+    struct Connection;
+
     void acceptConnections();
-    void readMessage(QLocalSocket* socket);
+    void readMessage(int socket);
+    void dropConnection(int socket);
 
     QString socketPath_;
-    QLocalServer* server_ = nullptr;
+    int listener_ = -1;
+    QSocketNotifier* listening_ = nullptr;
+    std::map<int, std::unique_ptr<Connection>> connections_;
     QString failure_;
 };
 
