@@ -43,17 +43,10 @@ void RefreshList2(AppState& state, Host& host, const DisplaySwitches& shown) {
     PlaylistTable rebuilt;
     rebuilt.reserve(n);
     BitratePass pass;
-    int percent = -1;
-    QString percentText; // written anew only when the percentage moves on
     for (int i = 0; i < n; ++i) {
         const QString& path = state.playlist.at(i).path;
-        if (host.progressDue()) {
-            if (const int now = scanningPercent(i, n); now != percent) {
-                percent = now;
-                percentText = numberText(percent);
-            }
-            host.showProgress(scanningText(percentText, path));
-        }
+        if (host.progressDue())
+            host.showProgress(scanningText(i, n, path));
         rebuilt.append(
             makePlaylistRow(path, songInfo(songs.next(), pass), shown, hidePaths, i + 1));
     }
