@@ -110,10 +110,6 @@ bool sendAll(int fd, const QByteArray& bytes, int timeoutMs) {
     return true;
 }
 
-QString systemError(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 } // namespace
 
 InstanceFolder instanceFolder(const QString& runtimeName, const QString& program) {
@@ -234,7 +230,7 @@ SingleInstance::Start SingleInstance::start(const QByteArray& message) {
     const QByteArray path = pathToBytes(socketPath_);
     std::optional<sockaddr_un> address = socketAddress(path);
     if (!address) {
-        failure_ = QStringLiteral("%1: %2").arg(socketPath_, systemError(ENAMETOOLONG));
+        failure_ = QStringLiteral("%1: %2").arg(socketPath_, qt_error_string(ENAMETOOLONG));
         return Start::Failed;
     }
     ::unlink(path.constData());
@@ -242,7 +238,7 @@ SingleInstance::Start SingleInstance::start(const QByteArray& message) {
     if (!listener.isOpen() ||
         ::bind(listener.get(), asSocketAddress(*address), sizeof *address) != 0 ||
         ::listen(listener.get(), SOMAXCONN) != 0) {
-        failure_ = QStringLiteral("%1: %2").arg(socketPath_, systemError(errno));
+        failure_ = QStringLiteral("%1: %2").arg(socketPath_, qt_error_string(errno));
         return Start::Failed;
     }
     listener_ = listener.release();
