@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/LongWork.h"
+
 #include <QString>
 
 namespace tm2 {
 
 // What the procedures need from the window that runs them. The main window
 // implements it; tests use a recording one.
-class Host {
+class Host : public LongWork {
 public:
-    virtual ~Host() = default;
+    ~Host() override = default;
 
     // The status line, repainted at once ("Ready...", statistics).
     virtual void setStatus(const QString& text) = 0;
@@ -23,6 +25,9 @@ public:
     // ends. False when the loop should stop early because the window is
     // being closed.
     virtual bool letEventsRun() { return true; }
+    // Long work (reading a big folder) runs at once on a host without a
+    // window; the window runs it on a thread while its events go on.
+    void run(const std::function<void()>& work) override { work(); }
     // The playlist status line.
     virtual void setPlaylistStatus(const QString& text) = 0;
     // A message box with the exclamation icon and one OK button.

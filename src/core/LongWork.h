@@ -5,9 +5,9 @@
 namespace tm2 {
 
 // Runs work that can take long, such as reading a folder of many thousand
-// entries, so that its window goes on meanwhile: the work runs on a thread
-// of its own and must touch no widget. Without a runner the work runs at
-// once on the caller's thread.
+// entries, so that its window goes on meanwhile: the work may run on a
+// thread of its own, so it must touch no widget. Without a runner the work
+// runs at once on the caller's thread.
 class LongWork {
 public:
     virtual ~LongWork() = default;

@@ -8,8 +8,6 @@
 #include "selector/FolderFiles.h"
 
 #include <array>
-#include <chrono>
-#include <future>
 
 namespace tm2 {
 
@@ -132,13 +130,9 @@ void listFolderRows(AppState& state, Host& host) {
 }
 
 bool Dir1_Change(AppState& state, Host& host, const QString& folder) {
-    // Reading and sorting the names of a big folder takes a while; it runs
-    // on a thread of its own while the window's events go on.
-    std::future<std::optional<QStringList>> reading =
-        std::async(std::launch::async, [folder] { return readFolderFiles(folder); });
-    while (reading.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-        host.letEventsRun();
-    std::optional<QStringList> files = reading.get();
+    // Reading and sorting the names of a big folder takes a while.
+    std::optional<QStringList> files;
+    host.run([&folder, &files] { files = readFolderFiles(folder); });
     if (!files)
         return false;
     state.selector.folderPath = folder;

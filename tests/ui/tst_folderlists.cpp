@@ -1,9 +1,9 @@
+#include "core/LongWork.h"
 #include "core/fs/PathCodec.h"
 #include "support/Fixtures.h"
 #include "support/TestUsers.h"
 #include "ui/widgets/FileList.h"
 #include "ui/widgets/FolderTree.h"
-#include "ui/widgets/LongWork.h"
 
 #include <QDir>
 #include <QFile>

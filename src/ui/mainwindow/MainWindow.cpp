@@ -615,19 +615,34 @@ bool MainWindow::progressDue() {
     return !progressPaint_.isValid() || progressPaint_.elapsed() >= 50;
 }
 
-void MainWindow::run(const std::function<void()>& work) {
+bool MainWindow::holdingInput(const std::function<void()>& work) {
+    // Under an outer hold, that one keeps the input, the close and the
+    // messages.
+    if (listingHold_) {
+        work();
+        return false;
+    }
     bool closeRequested = false;
     {
         GatherHold hold(this, HeldInput::Queued);
-        GatherHold* const outer = std::exchange(listingHold_, &hold);
+        listingHold_ = &hold;
         listingEventsRun_.start();
+        work();
+        listingHold_ = nullptr;
+        closeRequested = hold.closeRequested();
+    }
+    for (const auto& [text, title] : std::exchange(messagesAfterListing_, {}))
+        showMessage(text, title);
+    return closeRequested;
+}
+
+void MainWindow::run(const std::function<void()>& work) {
+    const bool closeRequested = holdingInput([this, &work] {
         std::future<void> done = std::async(std::launch::async, work);
         while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
             letEventsRun();
         done.get();
-        listingHold_ = outer;
-        closeRequested = hold.closeRequested();
-    }
+    });
     // The close asked for meanwhile comes once the caller has finished.
     if (closeRequested)
         QTimer::singleShot(0, this, &QWidget::close);

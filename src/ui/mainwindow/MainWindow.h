@@ -10,12 +10,10 @@
 #include "ui/mainwindow/MainWindowControls.h"
 #include "ui/mainwindow/MainWindowView.h"
 #include "ui/mainwindow/PlayerController.h"
-#include "ui/widgets/LongWork.h"
 
 #include <QElapsedTimer>
-#include <QWidget>
-
 #include <QList>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -48,7 +46,7 @@ using MessageSink = std::function<void(const QString& text, const QString& title
 // The main window. It owns the state every command works on, shows the two
 // tables in its lists and runs start-up and shut-down. Its commands are
 // wired by the controllers it owns.
-class MainWindow : public QWidget, public Host, private MainWindowView, private LongWork {
+class MainWindow : public QWidget, public Host, private MainWindowView {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -108,6 +106,9 @@ public:
     void showProgress(const QString& text) override;
     bool progressDue() override;
     bool letEventsRun() override;
+    // Long work (the folder tree's and the listing's folder reads) runs on a
+    // thread while the window's events run, the user's input held.
+    void run(const std::function<void()>& work) override;
 
     void setPlaylistStatus(const QString& text) override;
     void showMessage(const QString& text, const QString& title) override;
@@ -135,9 +136,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // LongWork: the folder tree reads a folder on a thread while the
-    // window's events run, the user's input held as during a listing.
-    void run(const std::function<void()>& work) override;
+    // Runs `work` with the user's input held back and the window's events
+    // running (letEventsRun), unless a hold is already on; the messages asked
+    // for meanwhile are shown at the end. True when the window was asked to
+    // close meanwhile.
+    bool holdingInput(const std::function<void()>& work);
 
     void buildFileSelector();
     void buildPlaylistFrame();

@@ -1,13 +1,10 @@
 #include "ui/mainwindow/MainWindow.h"
 
 #include "selector/FolderListing.h"
-#include "ui/mainwindow/GatherHold.h"
 #include "ui/mainwindow/SongLists.h"
 #include "ui/widgets/DriveList.h"
 #include "ui/widgets/FileList.h"
 #include "ui/widgets/FolderTree.h"
-
-#include <utility>
 
 namespace tm2 {
 
@@ -15,27 +12,17 @@ void MainWindow::Dir1_Change() {
     const QString path = folderTree_->path();
     driveList_->setDriveFor(path);
     bool listed = false;
-    bool closeRequested = false;
-    {
-        // The window keeps repainting while a big folder is listed; a click
-        // or key press meanwhile waits and then acts on the new list.
-        GatherHold hold(this, HeldInput::Queued);
-        GatherHold* const outer = std::exchange(listingHold_, &hold);
-        listingEventsRun_.start();
+    // The window keeps repainting while a big folder is listed; a click or
+    // key press meanwhile waits and then acts on the new list.
+    const bool closeRequested = holdingInput([this, &path, &listed] {
         listed = tm2::Dir1_Change(state_, *this, path);
-        if (listed) {
-            fileList_->showFiles(state_.selector.folderPath, state_.selector.files,
-                                 [this] { letEventsRun(); });
-            if (!state_.gatheringRecursively)
-                lists_->showFolderList();
-        }
-        listingHold_ = outer;
-        closeRequested = hold.closeRequested();
-    }
-    if (!listingHold_) {
-        for (const auto& [text, title] : std::exchange(messagesAfterListing_, {}))
-            showMessage(text, title);
-    }
+        if (!listed)
+            return;
+        fileList_->showFiles(state_.selector.folderPath, state_.selector.files,
+                             [this] { letEventsRun(); });
+        if (!state_.gatheringRecursively)
+            lists_->showFolderList();
+    });
     if (closeRequested) {
         close();
         return;

@@ -1,9 +1,9 @@
 #include "ui/widgets/FolderTree.h"
 
+#include "core/LongWork.h"
 #include "core/fs/PathFileSystem.h"
 #include "selector/NameOrder.h"
 #include "ui/look/Look.h"
-#include "ui/widgets/LongWork.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
