@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void cleanup() { removeFolderTree(root_); }
     void treeShowsAncestorsThenSortedSubfolders();
     void treeAtRootHasNoDoubleSlash();
+    void treeShowsFolderPicturesWithoutImagePlugins();
     void treeRefusesFoldersItCannotRead_data();
     void treeRefusesFoldersItCannotRead();
     void treeOpensEntriesByDoubleClickAndEnter();
@@ -122,6 +124,26 @@ void TestFolderLists::treeAtRootHasNoDoubleSlash() {
     for (const QString& entry : entries)
         QVERIFY2(!entry.contains(QStringLiteral("//")), qPrintable(entry));
     QVERIFY(entries.contains(QStringLiteral("/usr")));
+}
+
+// Entries show Qt's open and closed folder pictures, which are PNG files
+// read without loading the image plugins (which a reader guessing the
+// format loads, all of them, on the first picture).
+void TestFolderLists::treeShowsFolderPicturesWithoutImagePlugins() {
+    QVERIFY(QDir(root_).mkdir(QStringLiteral("sub")));
+    FolderTree tree;
+    QVERIFY(tree.setPath(root_));
+    const QImage open = entryFor(tree, root_)->icon(0).pixmap(16, 16).toImage();
+    const QImage closed =
+        entryFor(tree, root_ + QStringLiteral("/sub"))->icon(0).pixmap(16, 16).toImage();
+    QCOMPARE(open.size(), QSize(16, 16));
+    QCOMPARE(closed.size(), QSize(16, 16));
+    QVERIFY(open != closed);
+
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY2(!mapped.contains("/imageformats/"), "an image plugin was loaded");
 }
 
 void TestFolderLists::treeRefusesFoldersItCannotRead_data() {

@@ -6,8 +6,9 @@
 #include "ui/look/Look.h"
 
 #include <QHeaderView>
+#include <QImageReader>
 #include <QKeyEvent>
-#include <QStyle>
+#include <QPixmap>
 
 namespace tm2 {
 
@@ -35,6 +36,21 @@ QTreeWidgetItem* makeEntry(const QString& text, const QString& folder, const QIc
     item->setData(0, FolderRole, folder);
     item->setIcon(0, icon);
     return item;
+}
+
+// Qt's own folder pictures, the ones its styles show. They are read as PNG
+// only: a reader left to guess the format loads every image plugin first.
+QIcon folderIcon(const char* kind) {
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                                .arg(QLatin1String(kind))
+                                .arg(size),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
 }
 
 } // namespace
@@ -73,8 +89,8 @@ bool FolderTree::setPath(const QString& folder) {
 
 void FolderTree::showFolder(const QString& folder, const QStringList& subfolders) {
     clear();
-    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    static const QIcon openIcon = folderIcon("diropen");
+    static const QIcon closedIcon = folderIcon("dirclosed");
 
     QTreeWidgetItem* current = makeEntry(QStringLiteral("/"), QStringLiteral("/"), openIcon);
     addTopLevelItem(current);
