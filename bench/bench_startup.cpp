@@ -1,7 +1,9 @@
 // Start-up of the whole program with no songs and with 1,000, 10,000 and
 // 32,767 restored songs, from its start to its main window shown and
 // painted, against a floor program that reads the same bytes and fills a
-// list, alternating in one run. Each run is measured three ways: the CPU
+// list, alternating in one run. The floor runs twice: as the plain list, and
+// with a caption in each kind of control the main window shows, which is
+// what drawing any text at all costs. Each run is measured three ways: the CPU
 // time of the whole child process (user and system, which other users of
 // a shared machine disturb far less than the wall time), the wall time and
 // the peak memory. Both run under the offscreen platform in a temporary
@@ -134,12 +136,14 @@ int main(int argc, char** argv) {
                 "ratio", "peak MiB", "extra");
     for (const int songs : {0, 1000, 10000, tm2::MaxTableRows}) {
         writeSettings(dir.path(), corpus, songs);
-        std::vector<double> cpu[3], wall[3], peak[3];
+        constexpr int Kinds = 4;
+        std::vector<double> cpu[Kinds], wall[Kinds], peak[Kinds];
         for (int run = 0; run < runs; ++run) {
-            const Run measured[3] = {runProgram(TM2_STARTUP_FLOOR, nullptr),
-                                     runProgram(TM2_PROGRAM, "--quit-when-shown"),
-                                     other ? runProgram(other, "--quit-when-shown") : Run{}};
-            for (int i = 0; i < 3; ++i) {
+            const Run measured[Kinds] = {runProgram(TM2_STARTUP_FLOOR, nullptr),
+                                         runProgram(TM2_STARTUP_FLOOR, "--captions"),
+                                         runProgram(TM2_PROGRAM, "--quit-when-shown"),
+                                         other ? runProgram(other, "--quit-when-shown") : Run{}};
+            for (int i = 0; i < Kinds; ++i) {
                 cpu[i].push_back(measured[i].cpuMilliseconds);
                 wall[i].push_back(measured[i].wallMilliseconds);
                 peak[i].push_back(measured[i].peakMiB);
@@ -147,8 +151,8 @@ int main(int argc, char** argv) {
         }
         const Spread floorCpu = spreadOf(cpu[0]), floorWall = spreadOf(wall[0]),
                      floorPeak = spreadOf(peak[0]);
-        const char* const names[3] = {"floor", "program", "other"};
-        for (int i = 0; i < (other ? 3 : 2); ++i) {
+        const char* const names[Kinds] = {"floor", "captions", "program", "other"};
+        for (int i = 0; i < (other ? Kinds : Kinds - 1); ++i) {
             const Spread c = spreadOf(cpu[i]), w = spreadOf(wall[i]), m = spreadOf(peak[i]);
             std::printf("%-8s %6d", names[i], songs);
             printSpread(c);
@@ -158,11 +162,14 @@ int main(int argc, char** argv) {
             printSpread(m);
             std::printf(" %+7.1f\n", m.median - floorPeak.median);
         }
+        std::printf("program against the captions floor: CPU %.2fx, memory %+.1f MiB\n",
+                    spreadOf(cpu[2]).median / spreadOf(cpu[1]).median,
+                    spreadOf(peak[2]).median - spreadOf(peak[1]).median);
         for (const Goal& goal : goals) {
             if (goal.songs != songs)
                 continue;
-            const double ratio = spreadOf(cpu[1]).median / floorCpu.median;
-            const double extra = spreadOf(peak[1]).median - floorPeak.median;
+            const double ratio = spreadOf(cpu[2]).median / floorCpu.median;
+            const double extra = spreadOf(peak[2]).median - floorPeak.median;
             std::printf("goal at %d songs: CPU <= %.1fx (%s), memory <= %+.0f MiB (%s)\n", songs,
                         goal.cpuRatio, ratio <= goal.cpuRatio ? "met" : "missed", goal.extraMiB,
                         extra <= goal.extraMiB ? "met" : "missed");

@@ -3,16 +3,29 @@
 // real program (one open, fstat, two preads, close), fills a list with one
 // line of text per song, shows it and ends once the window is painted.
 // Run by bench_startup beside the real program.
+//
+// With --captions the list stands in a plain window that also shows one
+// caption in each kind of control the main window shows (a label, a push
+// button, a drop-down list, a folder tree) in the main window's font: the
+// plainest window that draws text as the program's does, which loads the
+// fonts and the text shaping that an empty list never needs.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFont>
+#include <QLabel>
 #include <QListView>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QStringListModel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,12 +80,32 @@ int main(int argc, char** argv) {
             texts.append(songLine(static_cast<int>(texts.size() + 1), path));
     }
     QStringListModel model(texts);
-    QListView list;
-    list.setUniformItemSizes(true);
-    list.setModel(&model);
-    list.resize(800, 400);
-    list.winId();
-    list.windowHandle()->installEventFilter(new ExposeWatch(&list));
-    list.show();
+    auto* list = new QListView;
+    list->setUniformItemSizes(true);
+    list->setModel(&model);
+    QWidget captionsWindow;
+    QWidget* window = list;
+    if (argc > 1 && qstrcmp(argv[1], "--captions") == 0) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSize(8);
+        QApplication::setFont(font);
+        auto* layout = new QVBoxLayout(&captionsWindow);
+        layout->addWidget(new QLabel(QStringLiteral("Songs")));
+        layout->addWidget(new QPushButton(QStringLiteral("Play")));
+        auto* choice = new QComboBox;
+        choice->addItem(QStringLiteral("Title"));
+        layout->addWidget(choice);
+        auto* tree = new QTreeWidget;
+        tree->setHeaderHidden(true);
+        tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("/")}));
+        layout->addWidget(tree);
+        layout->addWidget(list);
+        window = &captionsWindow;
+    }
+    const std::unique_ptr<QWidget> ownList(window == list ? list : nullptr);
+    window->resize(800, 400);
+    window->winId();
+    window->windowHandle()->installEventFilter(new ExposeWatch(window));
+    window->show();
     return app.exec();
 }
