@@ -2,9 +2,9 @@
 # Installs what is missing, checks formatting and the layer order of
 # includes, builds with AddressSanitizer, UndefinedBehaviorSanitizer and
 # strict warnings, runs clang-tidy, builds the program and the benchmarks in
-# Release, runs every test (window tests also on an X server of their own),
-# the threaded tests once more under ThreadSanitizer, and each fuzz target
-# briefly.
+# Release and checks the Debian package made from them, runs every test
+# (window tests also on an X server of their own), the threaded tests once
+# more under ThreadSanitizer, and each fuzz target briefly.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -23,6 +23,9 @@ cmake --build "$root/build-tests" -j"$jobs"
 cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DTM2_BUILD_TESTS=OFF \
     -DTM2_BUILD_BENCH=ON -DTM2_STRICT_WARNINGS=ON $cached
 cmake --build "$root/build-release" -j"$jobs"
+# The Debian package, from that Release build: its files, both programs run
+# from it unpacked, lintian.
+"$root/scripts/check-deb.sh" "$root/build-release"
 
 ctest --test-dir "$root/build-tests" --output-on-failure --no-tests=error -j"$jobs"
 
