@@ -43,6 +43,13 @@ QString songLabel(const QString& path, const SongFileBytes& bytes) {
     return label.isEmpty() ? plainSongLabel(path) : label;
 }
 
+QString quickSongLabel(const QString& path) {
+    QString label;
+    if (const auto tag = parseId3v1Tag(readSongFile(path)))
+        label = namesLabel(tag->title, tag->artist);
+    return label.isEmpty() ? plainSongLabel(path) : label;
+}
+
 QString plainSongLabel(const QString& path) {
     const QString shown = displayPath(path);
     return shown.mid(shown.lastIndexOf(QLatin1Char('/')) + 1);

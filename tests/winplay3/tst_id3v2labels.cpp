@@ -108,8 +108,9 @@ private Q_SLOTS:
         QCOMPARE(songLabel(song, tm2::readSongFile(song)), label);
     }
 
-    // The list's labels come in from the reader, and the current song's
-    // is read at once.
+    // The list's labels come in from the reader. The window's thread reads
+    // no ID3v2 tag: the current song shows its file name until the reader
+    // brings its label.
     void thePlayerWindowShowsThem() {
         const QString first = makeSong(
             {u"--id3v2-only"_s, u"--tt"_s, u"First"_s, u"--ta"_s, u"Band"_s}, {}, "first.mp3");
@@ -125,11 +126,18 @@ private Q_SLOTS:
         auto* stop = control<QPushButton>(&window, "stopButton");
         stop->click();
         QVERIFY(!window.isPlaying());
-        QCOMPARE(control<QLabel>(&window, "songLabel")->text(), u"Band - First"_s);
+        auto* name = control<QLabel>(&window, "songLabel");
+        QCOMPARE(name->text(), u"first.mp3"_s);
         auto* list = control<QListView>(&window, "songList");
         QTRY_COMPARE_WITH_TIMEOUT(
             rowTexts(list),
             (QStringList{u"\u25B6 Band - First"_s, u"Zwei \u00fc\u266b"_s, u"plain.mp3"_s}), 10000);
+        QCOMPARE(name->text(), u"Band - First"_s);
+
+        control<QPushButton>(&window, "nextButton")->click();
+        stop->click();
+        QCOMPARE(window.currentIndex(), 1);
+        QCOMPARE(name->text(), u"Zwei \u00fc\u266b"_s);
     }
 };
 
