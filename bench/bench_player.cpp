@@ -10,7 +10,11 @@
 // the player is stopped after each list and each "Next", so that it does
 // not skip through them.
 //
-//   xvfb-run -a build/bench/bench_player [runs]
+// With "id3v2" the tagged songs carry their title and artist in an ID3v2
+// tag at their start instead of an ID3v1 tag at their end, so every label
+// is read through libmpg123.
+//
+//   xvfb-run -a build/bench/bench_player [runs] [id3v2]
 
 #include "PlainSongRead.h"
 #include "SongCorpus.h"
@@ -24,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QListView>
 #include <QPushButton>
 #include <QStringListModel>
@@ -33,6 +38,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -122,11 +128,46 @@ QPushButton* button(QWidget& window, const char* name) {
     return found;
 }
 
+// A small ID3v2.3 tag with a Latin-1 title and artist.
+QByteArray id3v2Tag(const QByteArray& title, const QByteArray& artist) {
+    const auto bigEndian = [](int value, int bitsPerByte) {
+        const int mask = (1 << bitsPerByte) - 1;
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[3 - i] = static_cast<char>((value >> (i * bitsPerByte)) & mask);
+        return bytes;
+    };
+    const auto frame = [&](const char* id, const QByteArray& text) {
+        // Flags, then text encoding 0 (Latin-1).
+        return QByteArray(id) + bigEndian(int(text.size()) + 1, 8) + QByteArray(3, '\0') + text;
+    };
+    const QByteArray frames = frame("TIT2", title) + frame("TPE1", artist);
+    return QByteArray("ID3\x03\x00\x00", 6) + bigEndian(int(frames.size()), 7) + frames;
+}
+
+// Moves every ID3v1 tag of the corpus into an ID3v2 tag at the song's start.
+void moveTagsToTheFront(const QStringList& paths) {
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            std::exit(1);
+        const QByteArray bytes = file.readAll();
+        if (!bytes.right(128).startsWith("TAG"))
+            continue;
+        const QByteArray block = bytes.right(128);
+        const QByteArray song = id3v2Tag(block.mid(3, 30).trimmed(), block.mid(33, 30).trimmed()) +
+                                bytes.first(bytes.size() - 128);
+        if (!file.resize(0) || !file.seek(0) || file.write(song) != song.size())
+            std::exit(1);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     MeteredApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const bool id3v2 = argc > 2 && std::strcmp(argv[2], "id3v2") == 0;
     constexpr int songs = 32767;
     constexpr int nextClicks = 20;
 
@@ -134,6 +175,8 @@ int main(int argc, char** argv) {
     const QString folder = dir.filePath(QStringLiteral("songs"));
     QDir().mkpath(folder);
     const QStringList paths = tm2::bench::makeSongCorpus(folder, songs);
+    if (id3v2)
+        moveTagsToTheFront(paths);
     std::vector<QByteArray> pathBytes;
     for (const QString& path : paths)
         pathBytes.push_back(tm2::pathToBytes(path));
@@ -245,6 +288,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (id3v2)
+        std::printf("Tags in ID3v2 at the songs' start\n");
     std::printf("%d-song list, medians of %d runs (min-max) (checksum %ld)\n", songs, runs,
                 checksum);
     std::printf("CPU: of the window's thread, but of the whole process for the reads and until "

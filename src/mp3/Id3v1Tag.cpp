@@ -66,6 +66,11 @@ QString cutField(QByteArrayView field) {
     return tagTextFromBytes(cutBytes(field));
 }
 
+bool commentHoldsTrackNumber(QByteArrayView comment) {
+    return comment.size() == textWidth && comment[textWidth - 2] == '\0' &&
+           comment[textWidth - 1] != '\0';
+}
+
 std::optional<Id3v1Tag> parseId3v1Tag(const SongFileBytes& bytes) {
     if (!bytes.hasTagBlock)
         return std::nullopt;

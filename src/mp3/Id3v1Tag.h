@@ -27,6 +27,10 @@ struct Id3v1Tag {
 // so every consumer sees the padded field's whole text and nothing after it.
 QString cutField(QByteArrayView field);
 
+// Whether a comment field's 30 bytes end in a track number, as taggers
+// store one there: byte 28 a NUL, byte 29 the number (not 0).
+bool commentHoldsTrackNumber(QByteArrayView comment);
+
 // The tag of a file whose block starts with "TAG" exactly; none otherwise.
 std::optional<Id3v1Tag> parseId3v1Tag(const SongFileBytes& bytes);
 

@@ -3,6 +3,7 @@
 #include "core/Host.h"
 #include "core/fs/PathCodec.h"
 #include "core/fs/UniqueFd.h"
+#include "mp3/Id3v1Tag.h"
 #include "mp3/TagText.h"
 
 #include <QFile>
@@ -27,6 +28,10 @@ constexpr qint64 TailSize = BlockSize + 1;
 constexpr int TextWidth = 30;
 constexpr int YearWidth = 4;
 constexpr int GenreChoiceCount = 44;
+// Where the comment and the genre byte lie in the 125 bytes after the marker.
+constexpr qsizetype CommentOffset = 3 * TextWidth + YearWidth;
+constexpr qsizetype GenreOffset = CommentOffset + TextWidth;
+constexpr qsizetype TrackNumberOffset = CommentOffset + TextWidth - 2;
 
 constexpr char Blank = ' ';
 
@@ -128,6 +133,20 @@ private:
     UniqueFd fd_;
 };
 
+// `body` (from tagBody) with the bytes of unchanged fields taken from
+// `oldBody`, the 125 bytes after the marker of the block in the file. With
+// a track number kept, the comment's text as read ends before it: it has
+// at most 28 bytes.
+QByteArray keepUnchangedBytes(QByteArray body, QByteArrayView oldBody, UnchangedFields unchanged) {
+    if (unchanged.genre)
+        body[GenreOffset] = oldBody[GenreOffset];
+    if (unchanged.comment && commentHoldsTrackNumber(oldBody.sliced(CommentOffset, TextWidth))) {
+        body[TrackNumberOffset] = oldBody[TrackNumberOffset];
+        body[TrackNumberOffset + 1] = oldBody[TrackNumberOffset + 1];
+    }
+    return body;
+}
+
 } // namespace
 
 std::optional<QByteArray> tagBody(const TagTexts& texts, int genre) {
@@ -149,7 +168,8 @@ std::optional<QByteArray> tagBody(const TagTexts& texts, int genre) {
     return body;
 }
 
-void WriteTag(const QString& path, const TagTexts& texts, int genre, Host& host) {
+void WriteTag(const QString& path, const TagTexts& texts, int genre, Host& host,
+              UnchangedFields unchanged) {
     // A text the code page cannot hold is not written in part, nor with
     // stand-ins: the file is left as it is.
     const std::optional<QByteArray> body = tagBody(texts, genre);
@@ -166,7 +186,9 @@ void WriteTag(const QString& path, const TagTexts& texts, int genre, Host& host)
     }
     bool written = false;
     if (isMarker(tail->marker())) {
-        written = file.writeWhole(tail->length - BodySize, *body, tail->block().sliced(3));
+        const QByteArrayView oldBody = tail->block().sliced(3);
+        written = file.writeWhole(tail->length - BodySize,
+                                  keepUnchangedBytes(*body, oldBody, unchanged), oldBody);
     } else {
         written = file.writeWhole(tail->length, QByteArrayLiteral("TAG") + *body, {});
         // The audio ends where the append began: the song goes back to that

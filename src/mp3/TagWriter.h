@@ -18,6 +18,15 @@ struct TagTexts {
     QString comment{};
 };
 
+// The fields the user left as they were when the tag was opened. Their
+// bytes in a block already in the file are kept, so that what the texts
+// cannot show survives a write: a genre code outside the editor's list
+// (shown as "Unknown") and a track number in the comment's last two bytes.
+struct UnchangedFields {
+    bool genre = false;
+    bool comment = false;
+};
+
 // The 125 bytes of a tag block after its "TAG" marker: each text composed
 // and encoded as Windows-1252 (TagText.h), cut to its field's width or
 // filled up with blanks, then the genre byte. `genre` is a position in
@@ -25,11 +34,14 @@ struct TagTexts {
 // text holds a character the code page has no byte for.
 std::optional<QByteArray> tagBody(const TagTexts& texts, int genre);
 
-// Rewrites the song's tag block after its marker, or appends a new block
-// when the file has none; an append that fails leaves the file at its old
-// length. Failures, and texts the code page cannot hold, are reported
-// through the host's message box. No file stays open.
-void WriteTag(const QString& path, const TagTexts& texts, int genre, Host& host);
+// Rewrites the song's tag block after its marker, keeping the genre byte
+// when the genre is unchanged and the comment's last two bytes when the
+// comment is unchanged and they hold a track number; or appends a new
+// block, all of it from the texts and `genre`, when the file has none. An
+// append that fails leaves the file at its old length. Failures, and texts the code page cannot
+// hold, are reported through the host's message box. No file stays open.
+void WriteTag(const QString& path, const TagTexts& texts, int genre, Host& host,
+              UnchangedFields unchanged = {});
 
 // Blanks the song's tag block from its marker on, so that it reads as
 // untagged; the file's last three bytes and its length stay. A file without

@@ -47,6 +47,12 @@ PlayerWindow::PlayerWindow(const OutputChoice& output, QWidget* parent) : QWidge
     songs_ = new SongListModel(this);
     labels_ = new LabelReader(this);
     connect(labels_, &LabelReader::labelsRead, songs_, &SongListModel::setLabels);
+    // The current song's name follows its label when the reader brings it.
+    connect(labels_, &LabelReader::labelsRead, this, [this](int first, const QStringList& labels) {
+        const int current = songs_->current();
+        if (current >= first && current < first + labels.size())
+            song_->setText(songs_->label(current));
+    });
     list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("songList"));
     list_->setModel(songs_);
@@ -190,9 +196,10 @@ void PlayerWindow::playSelected() {
 
 void PlayerWindow::showCurrent(int index) {
     // The song's name and a note that it was skipped show its label, so
-    // the current song's is read now if the reader has not got to it.
+    // the current song's is read now if the reader has not got to it; the
+    // quick one, which the reader's replaces when it comes.
     if (index >= 0 && !songs_->hasLabel(index))
-        songs_->setLabels(index, {songLabel(queue_->songs().at(index))});
+        songs_->setLabels(index, {quickSongLabel(queue_->songs().at(index))});
     songs_->setCurrent(index);
     if (index >= 0)
         list_->scrollTo(songs_->index(index));

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QtEndian>
 
 #include <cmath>
@@ -43,16 +45,23 @@ inline QByteArray toneWav(qint64 samples) {
 }
 
 // Encodes a tone of `samples` sample frames to `mp3Path` (a name without
-// escaped bytes); false when lame is missing or fails.
-inline bool makeToneMp3(const QString& mp3Path, qint64 samples) {
+// escaped bytes), with lame's `tagOptions` (its tag options: "--tt",
+// "--id3v2-only", ...); false when lame is missing or fails.
+inline bool makeToneMp3(const QString& mp3Path, qint64 samples,
+                        const QStringList& tagOptions = {}) {
     const QString wavPath = mp3Path + QStringLiteral(".tone.wav");
     QFile wav(wavPath);
     if (!wav.open(QIODevice::WriteOnly) || wav.write(toneWav(samples)) < 0)
         return false;
     wav.close();
     QProcess lame;
-    lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
-                                        QStringLiteral("128"), wavPath, mp3Path});
+    // Tag texts are given as UTF-8, which lame reads by the locale.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    lame.setProcessEnvironment(environment);
+    lame.start(QStringLiteral("lame"),
+               QStringList{QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128")} +
+                   tagOptions + QStringList{wavPath, mp3Path});
     const bool done = lame.waitForFinished(60000) && lame.exitStatus() == QProcess::NormalExit &&
                       lame.exitCode() == 0;
     QFile::remove(wavPath);

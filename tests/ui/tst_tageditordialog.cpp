@@ -4,6 +4,8 @@
 #include "core/fs/PathCodec.h"
 #include "core/fs/PathFileSystem.h"
 #include "mp3/Genres.h"
+#include "mp3/Id3v1Tag.h"
+#include "mp3/SongFile.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowFixture.h"
 #include "ui/dialogs/TagEditorDialog.h"
@@ -565,6 +567,113 @@ private Q_SLOTS:
         QCOMPARE(folderLine(*window, 1), u"\"Omega\" by Ann"_s);
         QCOMPARE(window->state().playlist.at(0).title, u"Omega"_s);
         QCOMPARE(window->state().playlist.at(0).genre, u"Jazz&Funk"_s);
+    }
+
+    // "Okay" keeps the file's bytes of the fields the user left alone: a
+    // genre code the list cannot show and a track number at the comment's
+    // end. A changed field is written from its box; a file without a block
+    // gets one written wholly from the boxes.
+    void unchangedFieldsKeepTheirBytes_data() {
+        QTest::addColumn<QByteArray>("block"); // empty: the song has none
+        QTest::addColumn<QString>("title");    // null: left alone
+        QTest::addColumn<QString>("comment");  // null: left alone
+        QTest::addColumn<int>("genre");        // -2: left alone
+        QTest::addColumn<QByteArray>("written");
+
+        // Text, NULs up to byte 28, then track number 7.
+        const QByteArray trackComment = QByteArray("nice") + QByteArray(25, '\0') + '\x07';
+        const TagFields withTrack{.title = "Alpha",
+                                  .artist = "Ann",
+                                  .album = "One",
+                                  .year = "1999",
+                                  .comment = trackComment,
+                                  .genre = 17,
+                                  .pad = '\0'};
+        const auto withGenre = [](int code) {
+            return tagBlock(TagFields{.title = "Loud", .artist = "X", .genre = code});
+        };
+        QTest::newRow("title edited: track number kept")
+            << tagBlock(withTrack) << u"Omega"_s << QString() << -2
+            << tagBlock(
+                   TagFields{.title = "Omega",
+                             .artist = "Ann",
+                             .album = "One",
+                             .year = "1999",
+                             .comment = QByteArray("nice") + QByteArray(24, ' ') + '\0' + '\x07',
+                             .genre = 17});
+        QTest::newRow("comment edited: written whole, track number gone")
+            << tagBlock(withTrack) << QString() << u"new words"_s << -2
+            << tagBlock(TagFields{.title = "Alpha",
+                                  .artist = "Ann",
+                                  .album = "One",
+                                  .year = "1999",
+                                  .comment = "new words",
+                                  .genre = 17});
+        QTest::newRow("comment ending in two NULs holds no track number")
+            << tagBlock(TagFields{.title = "Alpha", .comment = "nice", .genre = 17, .pad = '\0'})
+            << u"Omega"_s << QString() << -2
+            << tagBlock(TagFields{.title = "Omega", .comment = "nice", .genre = 17});
+        QTest::newRow("genre 52 shown as Unknown, left alone")
+            << withGenre(52) << u"Quiet"_s << QString() << -2
+            << tagBlock(TagFields{.title = "Quiet", .artist = "X", .genre = 52});
+        QTest::newRow("genre 255 shown as Unknown, left alone")
+            << withGenre(255) << u"Quiet"_s << QString() << -2
+            << tagBlock(TagFields{.title = "Quiet", .artist = "X", .genre = 255});
+        QTest::newRow("genre 255 changed to Jazz")
+            << withGenre(255) << QString() << QString() << 8
+            << tagBlock(TagFields{.title = "Loud", .artist = "X", .genre = 8});
+        QTest::newRow("genre 17 changed to Unknown")
+            << withGenre(17) << QString() << QString() << 43
+            << tagBlock(TagFields{.title = "Loud", .artist = "X", .genre = 43});
+        QTest::newRow("no block: a new one from the boxes")
+            << QByteArray() << u"Omega"_s << QString() << -2
+            << tagBlock(TagFields{.title = "Omega",
+                                  .artist = " ",
+                                  .album = " ",
+                                  .year = "19__",
+                                  .comment = " ",
+                                  .genre = 0});
+    }
+    void unchangedFieldsKeepTheirBytes() {
+        QFETCH(QByteArray, block);
+        QFETCH(QString, title);
+        QFETCH(QString, comment);
+        QFETCH(int, genre);
+        QFETCH(QByteArray, written);
+        // Below the listed folder, whose listing the other tests check.
+        const QString song =
+            writeSong(fixture_.dir.path(), u"kept/song.mp3"_s, songBytes(3000) + block);
+
+        // Filled as the folder list's row of the song fills it.
+        TagEditorContents contents{song, {u"song"_s, u" "_s, u" "_s, u"19__"_s, u" "_s}, -1};
+        if (const auto tag = parseId3v1Tag(readSongFile(song))) {
+            contents.texts = {tag->title, tag->artist, tag->album, tag->year, tag->comment};
+            contents.genre = genreChoiceForCode(QString::number(tag->genre));
+        }
+        Harness h;
+        h.dialog.fill(contents);
+        h.open();
+        const auto retype = [&](const char* box, const QString& text) {
+            auto* edit = control<QLineEdit>(&h.dialog, box);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QCOMPARE(edit->text(), text);
+        };
+        if (!title.isNull())
+            retype("Text1", title);
+        if (!comment.isNull())
+            retype("Text6", comment);
+        if (genre != -2)
+            control<QComboBox>(&h.dialog, "Combo1")->setCurrentIndex(genre);
+        QVERIFY(pressFlatButton(&h.dialog, "Label7", "Command1"));
+
+        QCOMPARE(h.refreshes, 1);
+        QVERIFY(h.host.messages.isEmpty());
+        const QByteArray after = readFile(song);
+        QCOMPARE(after.size(), 3000 + 128);
+        QCOMPARE(after.first(3000), songBytes(3000));
+        QCOMPARE(after.sliced(3000), written);
     }
 
     // The path box shows the name as it can; the tag goes to the file of

@@ -180,12 +180,16 @@ void TagEditorDialog::fill(const TagEditorContents& contents) {
     yearBox_->setText(contents.texts.year);
     commentBox_->setText(contents.texts.comment);
     genreList_->setCurrentIndex(contents.genre);
+    filledComment_ = commentBox_->text();
+    filledGenre_ = genreList_->currentIndex();
 }
 
 void TagEditorDialog::okay() {
     const TagTexts texts{titleBox_->text(), artistBox_->text(), albumBox_->text(), yearBox_->text(),
                          commentBox_->text()};
-    WriteTag(path_, texts, genreList_->currentIndex(), host_);
+    const UnchangedFields unchanged{.genre = genreList_->currentIndex() == filledGenre_,
+                                    .comment = commentBox_->text() == filledComment_};
+    WriteTag(path_, texts, genreList_->currentIndex(), host_, unchanged);
     refreshTables_();
     accept();
 }

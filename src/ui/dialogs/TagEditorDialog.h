@@ -57,6 +57,10 @@ private:
     // The song's path as the file system knows it: the tag is written
     // there, not to the path box's text, which is only shown.
     QString path_;
+    // The comment and genre as the boxes were filled: "Okay" keeps the
+    // file's bytes of those the user did not change.
+    QString filledComment_;
+    int filledGenre_ = 0;
 };
 
 } // namespace tm2
