@@ -20,8 +20,8 @@ namespace tm2 {
 namespace {
 
 constexpr char StatusLineProperty[] = "tm2StatusLine";
-constexpr char ReaderTwinProperty[] = "tm2ReaderTwin";
-constexpr char HoldsReaderTwinsProperty[] = "tm2HoldsReaderTwins";
+constexpr char LeftOutProperty[] = "tm2LeftOutForReaders";
+constexpr char HoldsLeftOutProperty[] = "tm2HoldsLeftOut";
 
 // The press of each label marked as a button.
 std::unordered_map<const QObject*, std::function<void()>>& labelPresses() {
@@ -107,12 +107,13 @@ public:
     }
 };
 
-// A widget holding flat buttons, as Qt shows it to readers but for the
-// buttons' hidden twins. Frames and dialogs keep their roles; a frame is
+// A widget holding flat buttons or never shown controls, as Qt shows it to
+// readers but for those left out. Frames and dialogs keep their roles; a frame is
 // named by its title.
-class TwinsLeftOutAccessible : public QAccessibleWidget {
+class LeftOutChildrenAccessible : public QAccessibleWidget {
 public:
-    explicit TwinsLeftOutAccessible(QWidget* widget) : QAccessibleWidget(widget, roleOf(widget)) {}
+    explicit LeftOutChildrenAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, roleOf(widget)) {}
 
     QString text(QAccessible::Text kind) const override {
         const auto* frame = qobject_cast<const QGroupBox*>(widget());
@@ -149,8 +150,7 @@ private:
         std::vector<QAccessibleInterface*> children;
         for (int i = 0, count = QAccessibleWidget::childCount(); i < count; ++i) {
             QAccessibleInterface* child = QAccessibleWidget::child(i);
-            if (child &&
-                !(child->object() && child->object()->property(ReaderTwinProperty).toBool()))
+            if (child && !(child->object() && child->object()->property(LeftOutProperty).toBool()))
                 children.push_back(child);
         }
         return children;
@@ -217,10 +217,10 @@ private:
 QAccessibleInterface* accessibleRoleFactory(const QString& className, QObject* object) {
     if (object == qApp && className == QLatin1String(object->metaObject()->className()))
         return new ShownWindowsAccessible;
-    if (object->property(HoldsReaderTwinsProperty).toBool() &&
+    if (object->property(HoldsLeftOutProperty).toBool() &&
         className == QLatin1String(object->metaObject()->className())) {
         if (auto* widget = qobject_cast<QWidget*>(object))
-            return new TwinsLeftOutAccessible(widget);
+            return new LeftOutChildrenAccessible(widget);
     }
     if (className == QLatin1String(FlatButtonLabel::staticMetaObject.className())) {
         if (auto* label = qobject_cast<FlatButtonLabel*>(object))
@@ -258,16 +258,16 @@ void installAccessibleRoles() {
     Q_UNUSED(installed);
 }
 
-void hideTwinFromReaders(QWidget* twin) {
+void leaveOutForReaders(QWidget* widget) {
     installAccessibleRoles();
-    twin->setProperty(ReaderTwinProperty, true);
-    QWidget* holder = twin->parentWidget();
-    if (!holder || holder->property(HoldsReaderTwinsProperty).toBool())
+    widget->setProperty(LeftOutProperty, true);
+    QWidget* holder = widget->parentWidget();
+    if (!holder || holder->property(HoldsLeftOutProperty).toBool())
         return;
-    holder->setProperty(HoldsReaderTwinsProperty, true);
-    // Made before it held a twin, the holder's interface is made anew.
+    holder->setProperty(HoldsLeftOutProperty, true);
+    // Made before it held one, the holder's interface is made anew.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(holder);
-        made && !dynamic_cast<TwinsLeftOutAccessible*>(made))
+        made && !dynamic_cast<LeftOutChildrenAccessible*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 

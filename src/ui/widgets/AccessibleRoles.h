@@ -15,9 +15,10 @@ namespace tm2 {
 // once per program; later calls do nothing.
 void installAccessibleRoles();
 
-// The push button `twin` stands in for a flat button's label, which is the
-// one screen readers find: the twin is left out of its parent's children.
-void hideTwinFromReaders(QWidget* twin);
+// Leaves `widget` out of its parent's children for screen readers: a flat
+// button's push button, for which its label stands (the one readers find),
+// or a control that is never shown.
+void leaveOutForReaders(QWidget* widget);
 
 // Makes `label` a status line to screen readers.
 void markAsStatusLine(QLabel* label);
