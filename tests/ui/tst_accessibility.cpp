@@ -71,11 +71,18 @@ private Q_SLOTS:
     }
 
     // Every command is one pressable push button by its caption; "!" and
-    // "Edit Tag" are there twice, once for each list.
+    // "Edit Tag" are there twice, once for each list. The buttons a label
+    // stands for are not in the tree, hidden or not.
     void mainWindowCommandsArePushButtons() {
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        qsizetype pushButtons = 0;
+        for (QAccessibleInterface* object : tree(of(&window))) {
+            if (object->role() == QAccessible::Button)
+                ++pushButtons;
+        }
+        QCOMPARE(pushButtons, 25);
         for (const QString& caption : MainCommands) {
             const auto found = shown(&window, QAccessible::Button, caption);
             const qsizetype expected = caption == u"!"_s || caption == u"Edit Tag"_s ? 2 : 1;
@@ -91,7 +98,7 @@ private Q_SLOTS:
     }
 
     // The press action clicks the command's own button, so it runs what a
-    // click runs; while that button shows, it is the one found.
+    // click runs; while that button shows, the label is still the one found.
     void pressActionClicksTheButton() {
         MainWindow window;
         window.show();
@@ -107,7 +114,7 @@ private Q_SLOTS:
         clear->show();
         const auto whileShown = shown(&window, QAccessible::Button, u"Clear"_s);
         QCOMPARE(whileShown.size(), 1);
-        QCOMPARE(whileShown.front()->object(), clear);
+        QCOMPARE(whileShown.front()->object(), control(&window, "Label20"));
     }
 
     void mainWindowControlsCarryTheirNames() {

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -38,18 +39,23 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QSignalSpy clicks(button, &QPushButton::clicked);
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &window);
+        QSignalSpy shortcuts(shortcut, &QShortcut::activated);
 
         {
             GatherHold hold(&window);
             QTest::mouseClick(button, Qt::LeftButton);
             text->setFocus();
             QTest::keyClicks(text, QStringLiteral("abc"));
+            // A window's shortcut is input as well.
+            QTest::keyClick(text, Qt::Key_P, Qt::ControlModifier);
             const int paintsBefore = canvas->paints;
             canvas->update();
             QVERIFY(hold.letEventsRun());
             QVERIFY(canvas->paints > paintsBefore);
             QCOMPARE(clicks.count(), 0);
             QVERIFY(text->text().isEmpty());
+            QCOMPARE(shortcuts.count(), 0);
 
             // A close is kept back and ends the gather.
             QVERIFY(!window.close());
@@ -60,6 +66,8 @@ private Q_SLOTS:
 
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(clicks.count(), 1);
+        QTest::keyClick(text, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(shortcuts.count(), 1);
         QVERIFY(window.close());
     }
 };

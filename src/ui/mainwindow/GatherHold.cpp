@@ -67,6 +67,9 @@ bool GatherHold::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         return true;
     }
+    // A key's shortcut reaches its QShortcut or QAction, which is no widget.
+    if (event->type() == QEvent::Shortcut)
+        return true;
     return isUserInput(event->type()) && (watched->isWidgetType() || watched->isWindowType());
 }
 

@@ -15,6 +15,7 @@
 #include "ui/look/FitCaption.h"
 #include "ui/look/Look.h"
 #include "ui/look/Twips.h"
+#include "ui/mainwindow/CommandKeys.h"
 #include "ui/mainwindow/FileController.h"
 #include "ui/mainwindow/GatherHold.h"
 #include "ui/mainwindow/PlayerController.h"
@@ -43,6 +44,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <chrono>
@@ -142,6 +144,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     wireHoverRules();
     lists_ = std::make_unique<SongLists>(state_, playlistView_, folderView_);
     wireCommands();
+    wireCommandKeys();
     MainWindowView& view = *this;
     selectorCommands_ =
         std::make_unique<SelectorController>(state_, *this, *lists_, buttons_, view);
@@ -305,6 +308,23 @@ void MainWindow::wireCommands() {
             &MainWindow::openOptions);
     connect(buttons_.button(Control::Setup), &QPushButton::clicked, this, &MainWindow::openSetup);
     connect(buttons_.button(Control::Help), &QPushButton::clicked, this, &MainWindow::openAbout);
+}
+
+// Each command's key clicks its button, so a key runs what a click runs; the
+// button and its label say what the command does and name the key.
+void MainWindow::wireCommandKeys() {
+    for (const CommandKey& command : commandKeys()) {
+        const FlatButton& flat = buttons_[command.command];
+        const QString described = describeCommand(command);
+        for (QWidget* widget : std::initializer_list<QWidget*>{flat.label, flat.button}) {
+            widget->setToolTip(described);
+            widget->setAccessibleDescription(described);
+        }
+        auto* shortcut = new QShortcut(QKeySequence(command.key), this);
+        connect(shortcut, &QShortcut::activated, flat.button, &QPushButton::click);
+    }
+    auto* close = new QShortcut(QKeySequence(CloseWindowKey), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 void MainWindow::addStartFiles(const QStringList& paths) {

@@ -148,6 +148,7 @@ private:
     void setKeyboardOrder();
     void wireHoverRules();
     void wireCommands();
+    void wireCommandKeys();
 
     // False when the playlist it lists did not fit into the table.
     bool readSettingsFile(QByteArray contents);

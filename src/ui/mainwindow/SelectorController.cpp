@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tm2 {
 
 namespace {
@@ -60,7 +62,9 @@ SelectorController::SelectorController(AppState& state, Host& host, SongLists& l
     connect(lists_.folder(), &QListView::doubleClicked, this,
             &SelectorController::folderRowDoubleClicked);
     connect(lists_.folder(), &SongListView::enterPressed, this,
-            &SelectorController::folderRowDoubleClicked);
+            [this, addSelected = buttons.button(Control::AddSelected)] {
+                folderEnterPressed(addSelected);
+            });
     connect(buttons.button(Control::AddSelected), &QPushButton::clicked, this,
             [this] { lists_.run([this] { addSelectedSongs(state_, host_); }); });
     connect(buttons.button(Control::InvertFolder), &QPushButton::clicked, this,
@@ -138,6 +142,21 @@ void SelectorController::folderRowDoubleClicked() {
         break;
     }
     lists_.showPlaylist();
+}
+
+// Enter adds what is selected: several rows, or one that is not the current
+// row, as ">>" adds them; the current row alone as a double-click adds it,
+// which also takes in a playlist file.
+void SelectorController::folderEnterPressed(QPushButton* addSelected) {
+    lists_.readSelections();
+    const ListSelection& selection = state_.folderList;
+    const auto selected = std::count(selection.selected.begin(), selection.selected.end(), true);
+    const bool currentRowOnly =
+        selected == 0 || (selected == 1 && selection.isSelected(selection.currentIndex));
+    if (currentRowOnly)
+        folderRowDoubleClicked();
+    else
+        addSelected->click();
 }
 
 void SelectorController::addStartFiles(const QStringList& paths) {

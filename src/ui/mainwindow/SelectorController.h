@@ -7,6 +7,7 @@
 
 class QAction;
 class QMenu;
+class QPushButton;
 
 namespace tm2 {
 
@@ -41,6 +42,7 @@ private:
     void buildFilesMenu();
     void invertFolderSelection();
     void folderRowDoubleClicked();
+    void folderEnterPressed(QPushButton* addSelected);
     void runGather(const std::function<void(GatherEvents&)>& gather);
     void deleteCurrentFile();
 

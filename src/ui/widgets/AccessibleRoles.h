@@ -3,14 +3,22 @@
 #include <functional>
 
 class QLabel;
+class QWidget;
 
 namespace tm2 {
 
 // Roles for screen readers (Qt's accessibility, AT-SPI on Linux) beyond what
 // Qt gives on its own: a flat button's label is a push button named by its
 // caption whose press action clicks the button; a status line is a status
-// bar. Installing is done once per program; later calls do nothing.
+// bar; the program's windows are those shown, so a hidden window (the
+// splash once it has gone, a dialog closed) is not read. Installing is done
+// once per program; later calls do nothing.
 void installAccessibleRoles();
+
+// Leaves `widget` out of its parent's children for screen readers: a flat
+// button's push button, for which its label stands (the one readers find),
+// or a control that is never shown.
+void leaveOutForReaders(QWidget* widget);
 
 // Makes `label` a status line to screen readers.
 void markAsStatusLine(QLabel* label);

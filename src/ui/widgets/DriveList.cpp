@@ -3,6 +3,7 @@
 #include "selector/Drives.h"
 #include "ui/look/Look.h"
 
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace tm2 {
@@ -58,6 +59,19 @@ void DriveList::setDriveFor(const QString& folder) {
         return;
     const QSignalBlocker blocker(this);
     setCurrentIndex(index);
+}
+
+bool DriveList::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool opensList = (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+                               (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+        if (opensList) {
+            event->accept();
+            return true;
+        }
+    }
+    return QComboBox::event(event);
 }
 
 } // namespace tm2

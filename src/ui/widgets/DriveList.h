@@ -33,6 +33,10 @@ Q_SIGNALS:
     // The user picked a drive.
     void driveChosen(const QString& root);
 
+protected:
+    // Alt+Up and Alt+Down open the list, before any shortcut of the window.
+    bool event(QEvent* event) override;
+
 private:
     const Drives* drives_;
 };

@@ -1,6 +1,7 @@
 #include "ui/widgets/FileSelectorPanel.h"
 
 #include "ui/look/Twips.h"
+#include "ui/widgets/AccessibleRoles.h"
 #include "ui/widgets/DriveList.h"
 #include "ui/widgets/FolderTree.h"
 
@@ -30,8 +31,10 @@ FileSelectorPanel::FileSelectorPanel(const FileSelectorLayout& layout, QWidget* 
     files_->setObjectName(layout.fileListName);
     if (layout.fileListPlace)
         placeAt(files_, *layout.fileListPlace);
-    else
+    else {
         files_->hide();
+        leaveOutForReaders(files_);
+    }
 
     // Frame coordinates are the panel's own, so every place stays as given.
     setGeometry(QRect(QPoint(0, 0), frame->size()));

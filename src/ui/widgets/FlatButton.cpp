@@ -24,6 +24,7 @@ FlatButton FlatButton::create(QWidget* parent, const QString& caption, const QSt
     flat.button->raise();
     flat.button->hide();
     flat.label->setButton(flat.button);
+    leaveOutForReaders(flat.button);
     return flat;
 }
 

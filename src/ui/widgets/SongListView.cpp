@@ -98,7 +98,8 @@ void SongListView::mouseDoubleClickEvent(QMouseEvent* event) {
 void SongListView::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (plain && enter && currentIndex().isValid()) {
+    // Select All leaves no current row, and Enter still takes the selection.
+    if (plain && enter && (currentIndex().isValid() || selectionModel()->hasSelection())) {
         event->accept();
         Q_EMIT userEvent(event->type(), Qt::NoButton);
         Q_EMIT enterPressed();

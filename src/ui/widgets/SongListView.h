@@ -35,7 +35,7 @@ public:
 
 Q_SIGNALS:
     void userEvent(QEvent::Type type, Qt::MouseButton button);
-    // Enter or Return while the list has a current row.
+    // Enter or Return while the list has a current row or a selection.
     void enterPressed();
     void deletePressed();
 
