@@ -1,4 +1,5 @@
 #include "app/SessionEnd.h"
+#include "core/ProgramVersion.h"
 #include "core/fs/PathCodec.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/FreedesktopTrash.h"
@@ -80,7 +81,7 @@ void quitOnceShown(QWidget& window) {
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Tumblemix 2"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TM2_VERSION));
+    QCoreApplication::setApplicationVersion(tm2::programVersion());
     answerQuestionsAndExit(argc, argv);
 
     // A write past the file size limit must fail like any other write
