@@ -70,4 +70,12 @@ void giveListLook(QWidget* widget) {
     widget->setPalette(palette);
 }
 
+void giveNoteLook(QWidget* widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
 } // namespace tm2

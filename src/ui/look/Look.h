@@ -29,4 +29,8 @@ QGroupBox* makeGreyFrame(QWidget* parent, const QString& name, const QString& ca
 // on a white background, whatever the surrounding window's colours.
 void giveListLook(QWidget* widget);
 
+// The look of a short note laid over a dialog: black text on the classic
+// pale yellow of a tooltip.
+void giveNoteLook(QWidget* widget);
+
 } // namespace tm2
