@@ -8,8 +8,10 @@ class QWidget;
 namespace tm2 {
 
 // The program's look: a small sans-serif font close to the classic dialog
-// font in width, and frames drawn as etched lines with their caption on top.
-// Its style and font are the whole application's.
+// font in width, frames drawn as etched lines with their caption on top,
+// and colours of its own. Its style, font and palette are the whole
+// application's and every widget class's, whatever the platform theme sets,
+// then or later.
 void applyAppLook(QApplication& app);
 
 // The same frames and greyed captions for a dialog, drawn by a style sheet
