@@ -33,7 +33,7 @@ install(FILES data/debian/copyright "${changelog}.gz"
 
 # The package's description is the software-centre description's: its
 # summary, and its paragraphs with their lines as written there.
-file(READ data/io.github.tumblemix2.Tumblemix2.metainfo.xml metainfo)
+file(READ data/io.github.tumblemix2.tumblemix2.metainfo.xml metainfo)
 string(REGEX MATCH "<summary>([^<]*)</summary>" _ "${metainfo}")
 set(summary "${CMAKE_MATCH_1}")
 string(REGEX MATCHALL "<p>[^<]*</p>" paragraphs "${metainfo}")

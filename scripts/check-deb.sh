@@ -28,7 +28,7 @@ cat >"$work/expected" <<'LIST'
 ./usr/share/icons/hicolor/scalable/apps/winplay3.svg
 ./usr/share/man/man1/tumblemix2.1.gz
 ./usr/share/man/man1/winplay3.1.gz
-./usr/share/metainfo/io.github.tumblemix2.Tumblemix2.metainfo.xml
+./usr/share/metainfo/io.github.tumblemix2.tumblemix2.metainfo.xml
 LIST
 diff -u "$work/expected" "$work/files" || fail "the package's files differ from the list above"
 
@@ -42,7 +42,7 @@ for dependency in mpg123 libmpg123-0 libqt6widgets6; do
 done
 
 dpkg-deb -x "$package" "$work/root"
-[ "$("$work/root/usr/bin/tumblemix2" --version)" = "Tumblemix 2 2.0" ] ||
+[ "$("$work/root/usr/bin/tumblemix2" --version)" = "Tumblemix 2 2.00 - Beta 5" ] ||
     fail "the unpacked tumblemix2 --version answered otherwise"
 [ "$("$work/root/usr/bin/winplay3" --version)" = "winplay3 2.0" ] ||
     fail "the unpacked winplay3 --version answered otherwise"

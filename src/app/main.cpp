@@ -1,4 +1,5 @@
 #include "app/SessionEnd.h"
+#include "core/ProgramVersion.h"
 #include "core/fs/PathCodec.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/FreedesktopTrash.h"
@@ -14,12 +15,15 @@
 #include "ui/mainwindow/ProgramInstance.h"
 #include "ui/widgets/SystemTrayIcon.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QWindow>
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -34,6 +38,13 @@ void describeCommandLine(QCommandLineParser& parser) {
     QCommandLineOption quitWhenShown(QStringLiteral("quit-when-shown"));
     quitWhenShown.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(quitWhenShown);
+    // A testing aid where no input can be sent from outside (a Wayland
+    // compositor): the push button of this object name is clicked once, as
+    // soon as the main window has been shown.
+    QCommandLineOption clickWhenShown(QStringLiteral("click-when-shown"), QString(),
+                                      QStringLiteral("object name"));
+    clickWhenShown.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(clickWhenShown);
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QStringLiteral("Songs, folders and M3U playlists to add to the "
                                                 "playlist once the program has started."),
@@ -59,28 +70,45 @@ void answerQuestionsAndExit(int argc, char** argv) {
     parser.showVersion();
 }
 
-// Ends the program once the window's first expose has been painted; the
-// settings file is left as it was.
-void quitOnceShown(QWidget& window) {
+// Runs `action` once, after the window's first expose has been painted.
+void onceShown(QWidget& window, std::function<void()> action) {
     class ExposeWatch : public QObject {
     public:
-        using QObject::QObject;
+        ExposeWatch(std::function<void()> action, QObject* parent)
+            : QObject(parent), action_(std::move(action)) {}
         bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-                QMetaObject::invokeMethod(
-                    qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+            if (action_ && event->type() == QEvent::Expose &&
+                static_cast<QWindow*>(watched)->isExposed())
+                QMetaObject::invokeMethod(qApp, std::exchange(action_, {}), Qt::QueuedConnection);
             return false;
         }
+
+    private:
+        std::function<void()> action_;
     };
     window.winId(); // makes the window handle the watch sits on
-    window.windowHandle()->installEventFilter(new ExposeWatch(&window));
+    window.windowHandle()->installEventFilter(new ExposeWatch(std::move(action), &window));
+}
+
+// Ends the program once the window has been shown; the settings file is
+// left as it was.
+void quitOnceShown(QWidget& window) {
+    onceShown(window, [] { std::_Exit(0); });
+}
+
+// Clicks the window's push button `name` once the window has been shown.
+void clickOnceShown(QWidget& window, const QString& name) {
+    onceShown(window, [&window, name] {
+        if (auto* button = window.findChild<QAbstractButton*>(name))
+            button->click();
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Tumblemix 2"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TM2_VERSION));
+    QCoreApplication::setApplicationVersion(tm2::programVersion());
     answerQuestionsAndExit(argc, argv);
 
     // A write past the file size limit must fail like any other write
@@ -134,6 +162,8 @@ int main(int argc, char** argv) {
     });
     if (parser.isSet(QStringLiteral("quit-when-shown")))
         quitOnceShown(mainWindow);
+    if (parser.isSet(QStringLiteral("click-when-shown")))
+        clickOnceShown(mainWindow, parser.value(QStringLiteral("click-when-shown")));
     mainWindow.load([&splash] { splash.close(); });
     tm2::saveSettingsAtSessionEnd(mainWindow);
     // Files named on the command line join the playlist once the window is

@@ -3,11 +3,10 @@
 # programs in bin/ (so tumblemix2 finds winplay3 beside it as its player),
 # the menu entries, icons and description under share/, the entries naming
 # the installed programs and icons; then runs the installed --version.
-#   check-install.sh CMAKE BUILD_FOLDER VERSION
+#   check-install.sh CMAKE BUILD_FOLDER
 set -eu
 cmake=$1
 build=$2
-version=$3
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -30,11 +29,15 @@ for program in tumblemix2 winplay3; do
     [ -x "$prefix/bin/$exec_program" ] ||
         fail "$entry starts '$exec_program', which is not installed"
 done
-[ -f "$prefix/share/metainfo/io.github.tumblemix2.Tumblemix2.metainfo.xml" ] ||
+[ -f "$prefix/share/metainfo/io.github.tumblemix2.tumblemix2.metainfo.xml" ] ||
     fail "no metainfo file"
 # The description's launchable and icon are found in the installed tree.
-appstreamcli validate-tree --no-net "$prefix" || fail "the installed tree does not validate"
+notes=$(appstreamcli validate-tree --pedantic --no-net "$prefix" 2>&1) ||
+    fail "the installed tree does not validate: $notes"
+if printf '%s\n' "$notes" | grep -Eq '^ *[EWIP]: '; then
+    fail "the installed tree draws notes: $notes"
+fi
 
 answer=$(cd "$prefix" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
     "$prefix/bin/tumblemix2" --version)
-[ "$answer" = "Tumblemix 2 $version" ] || fail "the installed program answers '$answer'"
+[ "$answer" = "Tumblemix 2 2.00 - Beta 5" ] || fail "the installed program answers '$answer'"

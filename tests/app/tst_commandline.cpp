@@ -96,7 +96,8 @@ private Q_SLOTS:
     void questionsAreAnsweredWithoutADisplay_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("answer");
-        const QString version = u"Tumblemix 2 " TM2_VERSION "\n"_s;
+        // The version the main window's title shows.
+        const QString version = u"Tumblemix 2 2.00 - Beta 5\n"_s;
         QTest::newRow("--version") << QStringList{u"--version"_s} << version;
         QTest::newRow("-v") << QStringList{u"-v"_s} << version;
         QTest::newRow("after a file") << QStringList{u"song.mp3"_s, u"--version"_s} << version;

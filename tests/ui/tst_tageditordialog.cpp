@@ -98,6 +98,20 @@ const TagFields AlphaTag{.title = "Alpha",
                          .year = "1999",
                          .comment = "first",
                          .genre = 25};
+// Types each character as a key of its own; those a US keyboard lacks come
+// as the key events an input of another layout sends.
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+        }
+    }
+}
+
 const QString LongName = u"A name of more than thirty characters, surely"_s;
 
 } // namespace
@@ -314,10 +328,12 @@ private Q_SLOTS:
         QTest::newRow("Windows-1252 characters are taken")
             << u"Text1"_s << u"ab"_s << 1 << u"\u201cHi\u201d \u2013 5\u20ac"_s
             << u"a\u201cHi\u201d \u2013 5\u20acb"_s;
-        QTest::newRow("one character without a byte refuses the whole paste")
-            << u"Text2"_s << u"Ann"_s << 3 << u" Dvo\u0159\u00e1k"_s << u"Ann"_s;
-        QTest::newRow("a character beyond 16 bits refuses the whole paste")
-            << u"Text4"_s << u"19"_s << 2 << u"\U0001F3B5ab"_s << u"19"_s;
+        QTest::newRow("a character without a byte is left out of the paste")
+            << u"Text2"_s << u"Ann"_s << 3 << u" Dvo\u0159\u00e1k"_s << u"Ann Dvo\u00e1k"_s;
+        QTest::newRow("a character beyond 16 bits is left out whole")
+            << u"Text4"_s << u"19"_s << 2 << u"\U0001F3B5ab"_s << u"19ab"_s;
+        QTest::newRow("what is left is cut to the limit")
+            << u"Text4"_s << QString() << 0 << u"\u01412\u0142345"_s << u"2345"_s;
     }
     void pastingIsCut() {
         QFETCH(QString, box);
@@ -362,6 +378,105 @@ private Q_SLOTS:
         QApplication::sendEvent(edit, &press);
         QApplication::sendEvent(edit, &release);
         QCOMPARE(edit->text(), after);
+    }
+
+    // Characters without a byte are named in a note beside their box,
+    // which goes at the next change that leaves nothing out. Each step types
+    // (keyClicks), pastes through the clipboard, or presses Backspace.
+    void leftOutCharactersAreNamed_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("note"); // empty: no note shown
+        const QString paste = u"paste:"_s;
+        const QString type = u"type:"_s;
+        QTest::newRow("paste keeps what it can")
+            << u"Text1"_s << QStringList{paste + u"\u00c6r\u00f8 \u0141x"_s} << u"\u00c6r\u00f8 x"_s
+            << u"A tag cannot hold: \u0141"_s;
+        QTest::newRow("a paste of nothing storable")
+            << u"Text2"_s << QStringList{paste + u"\u0141\u017a\u0141"_s} << QString()
+            << u"A tag cannot hold: \u0141 \u017a"_s;
+        QTest::newRow("a decomposed letter and one beyond 16 bits")
+            << u"Text6"_s << QStringList{paste + u"r\u030c\U0001F3B5!"_s} << u"!"_s
+            << u"A tag cannot hold: \u0159 \U0001F3B5"_s;
+        QTest::newRow("typed letters are refused and named")
+            << u"Text3"_s << QStringList{type + u"a\u0141\u017a"_s} << u"a"_s
+            << u"A tag cannot hold: \u017a"_s;
+        QTest::newRow("gone at the next valid key")
+            << u"Text1"_s << QStringList{type + u"a\u0141b"_s} << u"ab"_s << QString();
+        QTest::newRow("gone at Backspace")
+            << u"Text1"_s << QStringList{paste + u"ab\u0141"_s, u"backspace"_s} << u"a"_s
+            << QString();
+        QTest::newRow("gone at a paste that keeps all")
+            << u"Text4"_s << QStringList{paste + u"1\u0141"_s, paste + u"99"_s} << u"199"_s
+            << QString();
+        QTest::newRow("a key refused for length only leaves the note")
+            << u"Text4"_s << QStringList{paste + u"1999\u0141"_s, type + u"9"_s} << u"1999"_s
+            << u"A tag cannot hold: \u0141"_s;
+    }
+    void leftOutCharactersAreNamed() {
+        QFETCH(QString, box);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, text);
+        QFETCH(QString, note);
+        Harness h;
+        h.open();
+        auto* edit = control<QLineEdit>(&h.dialog, qPrintable(box));
+        auto* shown = control<QLabel>(&h.dialog, "LeftOutNote");
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        for (const QString& step : steps) {
+            if (step.startsWith(u"paste:"_s)) {
+                const QString pasted = step.mid(6);
+                QApplication::clipboard()->setText(pasted);
+                if (QApplication::clipboard()->text() != pasted)
+                    QSKIP("no clipboard on this platform");
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            } else if (step.startsWith(u"type:"_s)) {
+                typeText(edit, step.mid(5));
+            } else {
+                QTest::keyClick(edit, Qt::Key_Backspace);
+            }
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(shown->isVisible(), !note.isEmpty());
+        if (note.isEmpty())
+            return;
+        QCOMPARE(shown->text(), note);
+        // Beside its box: touching it above or below, overlapping it
+        // sideways, whole inside the frame.
+        const QRect boxPlace = edit->geometry();
+        const QRect notePlace = shown->geometry();
+        QVERIFY(notePlace.top() == boxPlace.bottom() + 1 ||
+                notePlace.bottom() == boxPlace.top() - 1);
+        QVERIFY(notePlace.left() < boxPlace.right() && notePlace.right() > boxPlace.left());
+        QVERIFY(shown->parentWidget()->rect().contains(notePlace));
+        QVERIFY(shown->sizeHint().width() <= notePlace.width());
+    }
+
+    // Text the program puts in shows no note, and a new opening takes an
+    // earlier note away.
+    void openingShowsNoNote() {
+        Harness h;
+        h.open();
+        auto* edit = control<QLineEdit>(&h.dialog, "Text1");
+        auto* shown = control<QLabel>(&h.dialog, "LeftOutNote");
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        typeText(edit, u"\u0141"_s);
+        QVERIFY(shown->isVisible());
+        TagEditorContents contents;
+        contents.path = path(u"x.mp3"_s);
+        contents.texts = {u"\u0141a"_s, u"b"_s, u"c"_s, u"19__"_s, u"d"_s};
+        h.dialog.fill(contents);
+        QCoreApplication::processEvents();
+        QCOMPARE(edit->text(), u"a"_s);
+        QVERIFY(!shown->isVisible());
+        // Nor does the program's text linger to show at the next edit.
+        QTest::keyClicks(edit, u"b"_s);
+        QCOMPARE(edit->text(), u"ab"_s);
+        QVERIFY(!shown->isVisible());
     }
 
     // Texts put in by the opening steps lose what the code page cannot hold,

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tm2 {
 
 namespace {
@@ -57,6 +59,7 @@ TagEditorDialog::TagEditorDialog(Host& host, std::function<void()> refreshTables
     buildFrame();
     buildButtons();
     setUpHover();
+    buildLeftOutNote();
 }
 
 void TagEditorDialog::buildFrame() {
@@ -168,6 +171,41 @@ void TagEditorDialog::setUpHover() {
     });
 }
 
+void TagEditorDialog::buildLeftOutNote() {
+    leftOutNote_ = new QLabel(fileInfoFrame_);
+    leftOutNote_->setObjectName(QStringLiteral("LeftOutNote"));
+    leftOutNote_->setTextFormat(Qt::PlainText);
+    leftOutNote_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    leftOutNote_->setMargin(1);
+    giveNoteLook(leftOutNote_);
+    // Clicks go through to whatever the note lies on.
+    leftOutNote_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    leftOutNote_->hide();
+    for (LimitedTextBox* box : {titleBox_, artistBox_, albumBox_, yearBox_, commentBox_}) {
+        connect(box, &LimitedTextBox::leftOut, this,
+                [this, box](const QString& characters) { showLeftOut(box, characters); });
+    }
+}
+
+void TagEditorDialog::showLeftOut(LimitedTextBox* box, const QString& characters) {
+    if (characters.isEmpty()) {
+        leftOutNote_->hide();
+        return;
+    }
+    leftOutNote_->setText(QStringLiteral("A tag cannot hold: ") + characters);
+    leftOutNote_->adjustSize();
+    // Just under the box, over the gap to the next row; under the last
+    // row it would cover the buttons, so there it goes just above.
+    const QRect place = box->geometry();
+    const int below = place.bottom() + 1;
+    const bool fitsBelow = below + leftOutNote_->height() <= fileInfoFrame_->height();
+    const int top = fitsBelow ? below : place.top() - leftOutNote_->height();
+    const int left = std::min(place.left(), fileInfoFrame_->width() - leftOutNote_->width() - 2);
+    leftOutNote_->move(std::max(0, left), top);
+    leftOutNote_->show();
+    leftOutNote_->raise();
+}
+
 void TagEditorDialog::fill(const TagEditorContents& contents) {
     path_ = contents.path;
     pathBox_->setText(contents.path);
@@ -182,6 +220,7 @@ void TagEditorDialog::fill(const TagEditorContents& contents) {
     genreList_->setCurrentIndex(contents.genre);
     filledComment_ = commentBox_->text();
     filledGenre_ = genreList_->currentIndex();
+    leftOutNote_->hide();
 }
 
 void TagEditorDialog::okay() {

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 
 namespace tm2 {
@@ -37,6 +38,8 @@ private:
     void buildFrame();
     void buildButtons();
     void setUpHover();
+    void buildLeftOutNote();
+    void showLeftOut(LimitedTextBox* box, const QString& characters);
     void okay();
     void wipeTag();
 
@@ -51,9 +54,12 @@ private:
     LimitedTextBox* commentBox_ = nullptr; // Text6
     QLineEdit* pathBox_ = nullptr;         // Text5, the song's full path
     QComboBox* genreList_ = nullptr;       // Combo1
-    FlatButton okayButton_;                // Command1 / Label7
-    FlatButton cancelButton_;              // Command2 / Label8
-    FlatButton wipeButton_;                // Command3 / Label9
+    // Names the characters a box left out for want of a byte, beside it,
+    // until its next change.
+    QLabel* leftOutNote_ = nullptr;
+    FlatButton okayButton_;   // Command1 / Label7
+    FlatButton cancelButton_; // Command2 / Label8
+    FlatButton wipeButton_;   // Command3 / Label9
     // The song's path as the file system knows it: the tag is written
     // there, not to the path box's text, which is only shown.
     QString path_;

@@ -8,8 +8,10 @@ class QWidget;
 namespace tm2 {
 
 // The program's look: a small sans-serif font close to the classic dialog
-// font in width, and frames drawn as etched lines with their caption on top.
-// Its style and font are the whole application's.
+// font in width, frames drawn as etched lines with their caption on top,
+// and colours of its own. Its style, font and palette are the whole
+// application's and every widget class's, whatever the platform theme sets,
+// then or later.
 void applyAppLook(QApplication& app);
 
 // The same frames and greyed captions for a dialog, drawn by a style sheet
@@ -28,5 +30,9 @@ QGroupBox* makeGreyFrame(QWidget* parent, const QString& name, const QString& ca
 // The look of the drive, folder and file lists and text boxes: black text
 // on a white background, whatever the surrounding window's colours.
 void giveListLook(QWidget* widget);
+
+// The look of a short note laid over a dialog: black text on the classic
+// pale yellow of a tooltip.
+void giveNoteLook(QWidget* widget);
 
 } // namespace tm2

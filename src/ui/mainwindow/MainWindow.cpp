@@ -1,5 +1,6 @@
 #include "ui/mainwindow/MainWindow.h"
 
+#include "core/ProgramVersion.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/settings/StartupShutdown.h"
@@ -130,7 +131,7 @@ QLabel* makeStatusLine(QWidget* parent, const QString& name, const QString& capt
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Orvanel Tumblemix 2.00 - Beta 5"));
+    setWindowTitle(mainWindowTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

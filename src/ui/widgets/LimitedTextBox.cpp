@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QStringList>
 #include <QValidator>
 
 namespace tm2 {
@@ -14,42 +15,65 @@ QString composed(const QString& text) {
     return text.normalized(QString::NormalizationForm_C);
 }
 
-// The text without the characters the code page has no byte for. What is
-// left is all in the basic plane: one UTF-16 unit a character.
-QString holdablePart(const QString& text) {
+// Splits a composed text into the characters the code page has a byte for
+// (all in the basic plane: one UTF-16 unit a character) and the rest.
+struct SplitText {
     QString kept;
-    kept.reserve(text.size());
+    QString takenOut;
+};
+
+SplitText splitByCodePage(const QString& text) {
+    SplitText split;
+    split.kept.reserve(text.size());
     for (const QChar c : text) {
         if (tagTextCanHold(QStringView(&c, 1)))
-            kept.append(c);
+            split.kept.append(c);
+        else
+            split.takenOut.append(c);
     }
-    return kept;
+    return split;
 }
 
-// Judges every change the user makes. A change the line edit finds Invalid
-// is undone whole, so a paste with one character the code page cannot hold
-// brings in nothing. Text the program sets is judged too but never undone;
-// the box cleans that up itself.
+// Judges every change: it composes the text and takes out the characters
+// the code page has no byte for, noting them in `takenOut` for the box to
+// report once it knows whether the user made the change.
 class TagTextValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    TagTextValidator(QString& takenOut, QObject* parent)
+        : QValidator(parent), takenOut_(takenOut) {}
 
     State validate(QString& input, int& position) const override {
-        const QString text = composed(input);
-        if (!tagTextCanHold(text))
-            return Invalid;
-        if (text != input) {
-            position = int(composed(input.left(position)).size());
-            input = text;
+        const SplitText whole = splitByCodePage(composed(input));
+        if (whole.kept != input) {
+            position = int(splitByCodePage(composed(input.left(position))).kept.size());
+            input = whole.kept;
+            takenOut_ += whole.takenOut;
         }
         return Acceptable;
     }
+
+private:
+    QString& takenOut_;
 };
 
 } // namespace
 
+QString distinctCharacters(const QString& text) {
+    QStringList seen;
+    for (const char32_t code : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&code, 1);
+        if (!seen.contains(character))
+            seen.append(character);
+    }
+    return seen.join(u' ');
+}
+
 LimitedTextBox::LimitedTextBox(int limit, QWidget* parent) : QLineEdit(parent), limit_(limit) {
-    setValidator(new TagTextValidator(this));
+    setValidator(new TagTextValidator(takenOut_, this));
+    // The line edit tells of a change by the user before it tells of any
+    // change, so the report comes first and the clean-up after it forgets
+    // what text set by the program lost.
+    connect(this, &QLineEdit::textEdited, this, &LimitedTextBox::reportEdit);
     connect(this, &QLineEdit::textChanged, this, &LimitedTextBox::keepToTheRules);
 }
 
@@ -65,14 +89,22 @@ void LimitedTextBox::keyPressEvent(QKeyEvent* event) {
     if (typesCharacter && (noByte || text().size() >= limit_)) {
         QApplication::beep();
         event->accept();
+        if (noByte)
+            Q_EMIT leftOut(distinctCharacters(typed));
         return;
     }
     QLineEdit::keyPressEvent(event);
 }
 
+void LimitedTextBox::reportEdit() {
+    const QString takenOut = std::exchange(takenOut_, QString());
+    Q_EMIT leftOut(distinctCharacters(takenOut));
+}
+
 void LimitedTextBox::keepToTheRules() {
+    takenOut_.clear();
     const QString current = text();
-    QString kept = holdablePart(composed(current));
+    QString kept = splitByCodePage(composed(current)).kept;
     kept.truncate(limit_);
     if (kept == current)
         return;
