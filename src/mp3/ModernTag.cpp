@@ -107,7 +107,7 @@ QString displayTagText(QStringView text) {
     QString shown;
     shown.reserve(stored.size());
     for (const char32_t c : stored.toUcs4()) {
-        // A lone surrogate comes out of toUcs4 as the replacement character.
+        // toUcs4 gives a lone surrogate as the replacement character.
         if (isPrintable(c))
             shown.append(QStringView(QChar::fromUcs4(c)));
         else

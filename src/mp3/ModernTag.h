@@ -27,9 +27,10 @@ struct ModernSongData {
 // counts as none.
 ModernSongData readModernSong(int fd, qint64 length);
 
-// A tag text as rows may show it: up to its first NUL, every character that
-// is not printable (controls, formatting marks, lone surrogates, unassigned
-// code points) a blank, trailing blanks cut.
+// A tag text as rows may show it: up to its first NUL, a lone surrogate the
+// replacement character, every other character that is not printable
+// (controls, formatting marks, unassigned code points) a blank, trailing
+// blanks cut.
 QString displayTagText(QStringView text);
 
 // A genre field's text ("(17)", "17", "Rock", "Trip-Hop") as a code and a
