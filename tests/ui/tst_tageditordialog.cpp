@@ -4,6 +4,8 @@
 #include "core/fs/PathCodec.h"
 #include "core/fs/PathFileSystem.h"
 #include "mp3/Genres.h"
+#include "mp3/SongInfo.h"
+#include "selector/FolderListing.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowFixture.h"
 #include "ui/dialogs/TagEditorDialog.h"
@@ -23,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -96,6 +99,31 @@ const TagFields AlphaTag{.title = "Alpha",
                          .year = "1999",
                          .comment = "first",
                          .genre = 25};
+// An ID3v2.3 frame: its name, its size, no flags, then the data.
+QByteArray id3v23Frame(const char* id, const QByteArray& data) {
+    QByteArray frame(id);
+    for (const int shift : {24, 16, 8, 0})
+        frame += char((data.size() >> shift) & 0xFF);
+    return frame + QByteArray(2, '\0') + data;
+}
+
+// A text frame in UTF-16 with a byte order mark.
+QByteArray utf16Frame(const char* id, const QString& text) {
+    QByteArray data("\x01\xFF\xFE");
+    for (const QChar c : text) {
+        data += char(c.unicode() & 0xFF);
+        data += char(c.unicode() >> 8);
+    }
+    return id3v23Frame(id, data);
+}
+
+QByteArray id3v23Tag(const QByteArray& frames) {
+    QByteArray header("ID3\x03\x00\x00"_ba);
+    for (const int shift : {21, 14, 7, 0})
+        header += char((frames.size() >> shift) & 0x7F);
+    return header + frames;
+}
+
 const QString LongName = u"A name of more than thirty characters, surely"_s;
 
 } // namespace
@@ -375,6 +403,57 @@ private Q_SLOTS:
         QCOMPARE(
             (QStringList{shown.title, shown.artist, shown.album, shown.year, shown.comment}),
             (QStringList{u"Dvo\u00e1k "_s, u"\u201cAnn\u201d"_s, u"One"_s, u"19__"_s, u" x"_s}));
+    }
+
+    // With ID3v2 tags read, a song that has only an ID3v2 tag opens with its
+    // boxes filled from it, as boxes take texts; "Okay" appends the ID3v1
+    // block and leaves the ID3v2 tag as it was.
+    void anId3v2OnlySongOpensFilledFromItsTag() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString song = folder.filePath(u"modern.mp3"_s);
+        const QByteArray tag =
+            id3v23Tag(utf16Frame("TIT2", u"Grüße aus Köln und mehr Text hier \u266b"_s) +
+                      utf16Frame("TPE1", u"\u266b Ann"_s) + id3v23Frame("TALB", "\0One"_ba) +
+                      id3v23Frame("TYER", "\0"
+                                          "2004"_ba) +
+                      id3v23Frame("COMM", "\0eng\0Said"_ba) + id3v23Frame("TCON", "\0(17)"_ba));
+        const QByteArray original = tag + songBytes(3000);
+        writeFile(song, original);
+
+        AppState state;
+        state.settings.ReadModernTags = true;
+        state.selector.folderPath = folder.path();
+        state.selector.files = {u"modern.mp3"_s};
+        BitratePass pass;
+        state.folder.append(songFolderRow(u"modern.mp3"_s, song,
+                                          scanSong(song, pass, songReading(state.settings))));
+        state.folderList.reset(1);
+        state.folderList.currentIndex = 0;
+        RecordingHost host;
+        const std::optional<TagEditorContents> contents = folderRowTag(state, host);
+        QVERIFY(contents);
+
+        Harness h;
+        h.dialog.fill(*contents);
+        h.open();
+        const EditorView shown = viewOf(&h.dialog);
+        QCOMPARE((QStringList{shown.title, shown.artist, shown.album, shown.year, shown.comment}),
+                 (QStringList{u"Grüße aus Köln und mehr Text h"_s, u" Ann"_s, u"One"_s, u"2004"_s,
+                              u"Said"_s}));
+        QCOMPARE(shown.genre, u"Rock"_s);
+        QVERIFY(pressFlatButton(&h.dialog, "Label7", "Command1"));
+        QVERIFY(h.host.messages.isEmpty());
+        const QByteArray after = readFile(song);
+        QCOMPARE(after.first(original.size()), original);
+        QCOMPARE(after.sliced(original.size()),
+                 tagBlock(TagFields{.title = "Gr\xFC\xDF"
+                                             "e aus K\xF6ln und mehr Text h",
+                                    .artist = " Ann",
+                                    .album = "One",
+                                    .year = "2004",
+                                    .comment = "Said",
+                                    .genre = 17}));
     }
 
     // The path box shows a long path's end, which names the song; the
