@@ -99,29 +99,14 @@ const TagFields AlphaTag{.title = "Alpha",
                          .year = "1999",
                          .comment = "first",
                          .genre = 25};
-// An ID3v2.3 frame: its name, its size, no flags, then the data.
-QByteArray id3v23Frame(const char* id, const QByteArray& data) {
-    QByteArray frame(id);
-    for (const int shift : {24, 16, 8, 0})
-        frame += char((data.size() >> shift) & 0xFF);
-    return frame + QByteArray(2, '\0') + data;
-}
-
-// A text frame in UTF-16 with a byte order mark.
-QByteArray utf16Frame(const char* id, const QString& text) {
+// A text frame's data in UTF-16 with a byte order mark.
+QByteArray utf16Text(const QString& text) {
     QByteArray data("\x01\xFF\xFE");
     for (const QChar c : text) {
         data += char(c.unicode() & 0xFF);
         data += char(c.unicode() >> 8);
     }
-    return id3v23Frame(id, data);
-}
-
-QByteArray id3v23Tag(const QByteArray& frames) {
-    QByteArray header("ID3\x03\x00\x00"_ba);
-    for (const int shift : {21, 14, 7, 0})
-        header += char((frames.size() >> shift) & 0x7F);
-    return header + frames;
+    return data;
 }
 
 const QString LongName = u"A name of more than thirty characters, surely"_s;
@@ -413,11 +398,13 @@ private Q_SLOTS:
         QVERIFY(folder.isValid());
         const QString song = folder.filePath(u"modern.mp3"_s);
         const QByteArray tag =
-            id3v23Tag(utf16Frame("TIT2", u"Grüße aus Köln und mehr Text hier \u266b"_s) +
-                      utf16Frame("TPE1", u"\u266b Ann"_s) + id3v23Frame("TALB", "\0One"_ba) +
-                      id3v23Frame("TYER", "\0"
-                                          "2004"_ba) +
-                      id3v23Frame("COMM", "\0eng\0Said"_ba) + id3v23Frame("TCON", "\0(17)"_ba));
+            id3v23Tag({{"TIT2", utf16Text(u"Grüße aus Köln und mehr Text hier \u266b"_s)},
+                       {"TPE1", utf16Text(u"\u266b Ann"_s)},
+                       {"TALB", "\0One"_ba},
+                       {"TYER", "\0"
+                                "2004"_ba},
+                       {"COMM", "\0eng\0Said"_ba},
+                       {"TCON", "\0(17)"_ba}});
         const QByteArray original = tag + songBytes(3000);
         writeFile(song, original);
 
