@@ -289,8 +289,8 @@ void makePictureSongs(const QString& folder, int count) {
     frame[2] = '\x90';
     frame[3] = '\x64';
     for (int i = 0; i < count; ++i) {
-        const QByteArray frames = id3v23Frame("TIT2", "\0Song " + QByteArray::number(i)) +
-                                  id3v23Frame("TPE1", "\0Artist " + QByteArray::number(i % 97)) +
+        const QByteArray frames = id3v23Frame("TIT2", "\0Song "_ba + QByteArray::number(i)) +
+                                  id3v23Frame("TPE1", "\0Artist "_ba + QByteArray::number(i % 97)) +
                                   picture;
         QByteArray tag("ID3\x03\x00\x00"_ba);
         for (const int shift : {21, 14, 7, 0})
