@@ -6,7 +6,10 @@
 // in a shown list view of the same size (RangeSelectFloor.h), the walk of
 // "Recurse Directory" over a tree of about 100,000 files against a plain
 // readdir walk, all in one run; then the longest stall of the window's
-// event loop while the window lists a folder of 50,000 songs.
+// event loop while the window lists a folder of 50,000 songs. Last, the
+// listing of a folder of songs that each carry an ID3v2 tag with a 100 KB
+// front-cover picture and no ID3v1 tag, with ID3v2 tags read against the
+// same listing without.
 //
 //   build/bench/bench_selector [songs-in-folder] [leaf-folders-in-tree]
 //                              [songs-in-stall-folder]
@@ -49,6 +52,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -265,11 +270,43 @@ using tm2::bench::printSpread;
 using tm2::bench::timed;
 using tm2::bench::timedWithCpu;
 
+// An ID3v2.3 frame: name, size, no flags, data.
+QByteArray id3v23Frame(const char* id, const QByteArray& data) {
+    QByteArray frame(id);
+    for (const int shift : {24, 16, 8, 0})
+        frame += char((data.size() >> shift) & 0xFF);
+    return frame + QByteArray(2, '\0') + data;
+}
+
+// `count` songs: an ID3v2.3 tag with a title, an artist and a 100 KB JPEG
+// front cover, then ten 128 kbit/s frames of silence; no ID3v1 tag.
+void makePictureSongs(const QString& folder, int count) {
+    const QByteArray picture =
+        id3v23Frame("APIC", "\0image/jpeg\0\x03\0"_ba + QByteArray(100 * 1024, '\x5A'));
+    QByteArray frame(417, '\0');
+    frame[0] = '\xFF';
+    frame[1] = '\xFB';
+    frame[2] = '\x90';
+    frame[3] = '\x64';
+    for (int i = 0; i < count; ++i) {
+        const QByteArray frames = id3v23Frame("TIT2", "\0Song "_ba + QByteArray::number(i)) +
+                                  id3v23Frame("TPE1", "\0Artist "_ba + QByteArray::number(i % 97)) +
+                                  picture;
+        QByteArray tag("ID3\x03\x00\x00"_ba);
+        for (const int shift : {21, 14, 7, 0})
+            tag += char((frames.size() >> shift) & 0x7F);
+        QFile file(folder + QStringLiteral("/pictured %1.mp3").arg(i, 5, 10, QLatin1Char('0')));
+        if (!file.open(QIODevice::WriteOnly) || file.write(tag + frames + frame.repeated(10)) < 0)
+            std::abort();
+    }
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int songs = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int leaves = argc > 2 ? std::atoi(argv[2]) : 1000;
     const int stallSongs = argc > 3 ? std::atoi(argv[3]) : 50000;
+    const int pictureSongs = argc > 4 ? std::atoi(argv[4]) : 10000;
     constexpr int runs = 7;
 
     QTemporaryDir dir;
@@ -362,6 +399,36 @@ int main(int argc, char** argv) {
         relistStall.push_back(longestStall([&] { window.RefreshList1(); }));
     }
 
+    // Songs with a cover picture in their ID3v2 tag, listed warm with and
+    // without ID3v2 tags read, alternately.
+    const QString pictureFolder = dir.filePath(QStringLiteral("pictures"));
+    QDir().mkpath(pictureFolder);
+    makePictureSongs(pictureFolder, pictureSongs);
+    tm2::bench::Samples pictureOff, pictureOn;
+    int picturesTagged = 0;
+    for (int run = 0; run < runs + 1; ++run) {
+        const auto list = [&](bool modern) {
+            tm2::AppState state;
+            state.settings.ReadModernTags = modern;
+            tm2::Dir1_Change(state, host, pictureFolder);
+            if (modern)
+                picturesTagged = static_cast<int>(
+                    std::count_if(state.folder.rows().begin(), state.folder.rows().end(),
+                                  [](const tm2::FolderRow& row) {
+                                      return row.line.startsWith(QLatin1Char('"'));
+                                  }));
+            checksum += state.folder.count();
+        };
+        // The first pass warms the page cache.
+        const tm2::bench::Sample off = timedWithCpu([&] { list(false); });
+        const tm2::bench::Sample on = timedWithCpu([&] { list(true); });
+        if (run > 0) {
+            pictureOff.add(off);
+            pictureOn.add(on);
+        }
+    }
+    QDir(pictureFolder).removeRecursively();
+
     const double p = median(plainList.wall), l = median(listing.wall),
                  w = median(windowListing.wall);
     const double pc = median(plainList.cpu), lc = median(listing.cpu),
@@ -409,6 +476,14 @@ int main(int argc, char** argv) {
     std::printf("\n  listing it again      ");
     printSpread(relistStall);
     std::printf("\n");
+    std::printf("folder of %d songs with a 100 KB cover picture in an ID3v2 tag, no ID3v1 "
+                "tag (%d shown from their tag), warm, median of %d runs\n",
+                pictureSongs, picturesTagged, runs);
+    pictureOff.print("listing, option off");
+    pictureOn.print("listing, ID3v2 tags read");
+    std::printf("  %-26s %.2fx wall, %.2fx CPU\n", "",
+                pictureOn.medianWall() / pictureOff.medianWall(),
+                pictureOn.medianCpu() / pictureOff.medianCpu());
     if (cold) {
         const double cp = median(coldPlain), cs = median(coldSerial), cl = median(coldListing);
         const double cq = median(coldParallel);

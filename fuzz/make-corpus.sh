@@ -94,3 +94,70 @@ if command -v lame >/dev/null; then
     rm -rf "$work"
 fi
 printf '\000\377\373\220\000' | seed fuzz_decoder header-only
+
+# ID3v2 tags of each version, every text encoding, unsynchronisation,
+# compressed and oversized frames, each followed by two frames of audio.
+id3work=$(mktemp -d)
+be32() {
+    n=$1
+    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((n >> 24 & 255)) $((n >> 16 & 255)) \
+        $((n >> 8 & 255)) $((n & 255)))"
+}
+syncsafe() {
+    n=$1
+    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((n >> 21 & 127)) $((n >> 14 & 127)) \
+        $((n >> 7 & 127)) $((n & 127)))"
+}
+frame() { # frame ID FLAGS SIZE-WRITER: stdin is the frame's data
+    cat >"$id3work/data"
+    printf '%s' "$1"
+    $3 "$(wc -c <"$id3work/data")"
+    printf "$2"
+    cat "$id3work/data"
+}
+id3v2() { # id3v2 VERSION FLAGS: stdin is the frames
+    cat >"$id3work/frames"
+    printf "ID3\\$1\\000\\$2"
+    syncsafe "$(wc -c <"$id3work/frames")"
+    cat "$id3work/frames"
+    for _ in 1 2; do
+        printf '\377\373\220\144'
+        head -c 413 /dev/zero
+    done
+}
+{
+    printf '\000Title' | frame TIT2 '\000\000' be32
+    printf '\000Artist' | frame TPE1 '\000\000' be32
+    printf '\0001999' | frame TYER '\000\000' be32
+    printf '\000eng\000Said' | frame COMM '\000\000' be32
+    printf '\000(17)' | frame TCON '\000\000' be32
+} | id3v2 003 000 | seed fuzz_id3v2 latin1-v23
+{
+    printf '\001\377\376T\000\351\000\003&' | frame TIT2 '\000\000' be32
+    printf '\001\377\376\000\330' | frame TPE1 '\000\000' be32
+} | id3v2 003 000 | seed fuzz_id3v2 utf16-v23
+{
+    printf '\002\000T\000\351' | frame TIT2 '\000\000' syncsafe
+    printf '\003T\303\251\000Second\033' | frame TPE1 '\000\000' syncsafe
+    printf '\0032021-05' | frame TDRC '\000\000' syncsafe
+    printf '\003Shoegaze' | frame TCON '\000\000' syncsafe
+} | id3v2 004 000 | seed fuzz_id3v2 utf16be-utf8-v24
+printf '\000A\377\000\340B' | frame TIT2 '\000\000' be32 | id3v2 003 200 |
+    seed fuzz_id3v2 unsynchronised
+{
+    be32 17
+    printf '\170\234\143\160\316\317\055\050\112\055\056\116\115\121\050\311\054\311\111\005'
+    printf '\000\065\305\006\130'
+} | frame TIT2 '\000\200' be32 | id3v2 003 000 | seed fuzz_id3v2 compressed-v23
+{
+    syncsafe 17
+    printf '\170\234\143\160\316\317\055\050\112\055\056\116\115\121\050\311\054\311\111\005'
+    printf '\000\065\305\006\130'
+} | frame TIT2 '\000\011' syncsafe | id3v2 004 000 | seed fuzz_id3v2 compressed-v24
+{
+    printf 'TIT2'
+    be32 100000
+    printf '\000\000\000x'
+} | id3v2 003 000 | seed fuzz_id3v2 oversized-frame
+printf 'TT2\000\000\004\000Two' | id3v2 002 000 | seed fuzz_id3v2 v22
+rm -rf "$id3work"

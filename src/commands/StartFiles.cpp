@@ -28,7 +28,8 @@ bool appendSong(AppState& state, const QString& path, BitratePass& pass,
     if (state.playlist.isFull())
         return false;
     const QString name = fileNameOf(path);
-    const FolderRow source = songFolderRow(name, path, scanSong(path, pass));
+    const FolderRow source =
+        songFolderRow(name, path, scanSong(path, pass, songReading(state.settings)));
     state.playlist.append(playlistRowFromFolderRow(state, source, path, state.playlist.count() + 1,
                                                    HiddenPathName::ShownLine, shown));
     return true;

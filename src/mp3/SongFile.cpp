@@ -2,6 +2,7 @@
 
 #include "core/fs/PathCodec.h"
 #include "core/fs/UniqueFd.h"
+#include "mp3/ModernTag.h"
 
 #include <QFile>
 
@@ -46,13 +47,17 @@ SongFileBytes readOpenFile(int fd) {
 
 } // namespace
 
-SongFileBytes readSongFile(const QString& path) {
+SongFileBytes readSongFile(const QString& path, SongReading reading) {
     // Non-blocking, so that a named pipe in a song's place cannot hang a scan.
     const UniqueFd fd =
         openRetrying(AT_FDCWD, pathToBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (!fd.isOpen())
         return {};
-    return readOpenFile(fd.get());
+    SongFileBytes bytes = readOpenFile(fd.get());
+    if (reading == SongReading::WithModernTags && bytes.readable && bytes.regularFile)
+        bytes.modern =
+            std::make_shared<const ModernSongData>(readModernSong(fd.get(), bytes.length));
+    return bytes;
 }
 
 } // namespace tm2

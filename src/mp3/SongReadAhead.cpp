@@ -26,7 +26,10 @@ long blocksReadFromDisk() {
 } // namespace
 
 SongReadAhead::SongReadAhead(QStringList paths, int readers, int window)
-    : paths_(std::move(paths)), count_(static_cast<int>(paths_.size())),
+    : SongReadAhead(std::move(paths), SongReading::Plain, readers, window) {}
+
+SongReadAhead::SongReadAhead(QStringList paths, SongReading reading, int readers, int window)
+    : paths_(std::move(paths)), count_(static_cast<int>(paths_.size())), reading_(reading),
       wantedReaders_(std::clamp(readers, 0, count_)), window_(std::max(1, window)) {}
 
 void SongReadAhead::startReaders() {
@@ -43,7 +46,7 @@ void SongReadAhead::startReaders() {
 SongFileBytes SongReadAhead::readHere(int song) {
     if (runReads_ == 0)
         runStartBlocks_ = blocksReadFromDisk();
-    SongFileBytes bytes = readSongFile(paths_.at(song));
+    SongFileBytes bytes = readSongFile(paths_.at(song), reading_);
     if (++runReads_ == ReadsPerRun) {
         runReads_ = 0;
         if (blocksReadFromDisk() - runStartBlocks_ >= DiskBlocksPerRun)
@@ -80,7 +83,7 @@ void SongReadAhead::readSongs() {
         if (stopping_.load())
             return;
         Slot& slot = ring_[static_cast<size_t>(song % window_)];
-        slot.bytes = readSongFile(paths_.at(song));
+        slot.bytes = readSongFile(paths_.at(song), reading_);
         slot.song.store(song, std::memory_order_release);
         slot.song.notify_one();
     }

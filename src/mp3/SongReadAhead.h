@@ -32,6 +32,9 @@ public:
 
     explicit SongReadAhead(QStringList paths, int readers = DefaultReaders,
                            int window = DefaultWindow);
+    // Each song read as `reading` says.
+    SongReadAhead(QStringList paths, SongReading reading, int readers = DefaultReaders,
+                  int window = DefaultWindow);
     // Stops the readers, whatever is still unread, and waits for them.
     ~SongReadAhead();
     SongReadAhead(const SongReadAhead&) = delete;
@@ -60,6 +63,7 @@ private:
 
     const QStringList paths_;
     const int count_;
+    const SongReading reading_;
     const int wantedReaders_;
     const int window_;
     // The reads on the calling thread of the current run, and the blocks

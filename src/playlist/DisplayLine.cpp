@@ -90,7 +90,7 @@ PlaylistRow makePlaylistRow(const QString& path, const SongInfo& song, const Dis
         row.album = tag.album;
         row.year = tag.year;
         row.comment = tag.comment;
-        row.genre = genreName(tag.genre);
+        row.genre = song.genreText.isEmpty() ? genreName(tag.genre) : song.genreText;
         name = row.title;
     } else {
         row.title = untaggedName(path);

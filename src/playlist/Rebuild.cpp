@@ -38,7 +38,7 @@ void RefreshList2(AppState& state, Host& host, const DisplaySwitches& shown) {
     state.playlistList.reset(n);
 
     // The songs are read ahead of the rows, which take them in playlist order.
-    SongReadAhead songs(playlistPaths(state.playlist));
+    SongReadAhead songs(playlistPaths(state.playlist), songReading(state.settings));
 
     PlaylistTable rebuilt;
     rebuilt.reserve(n);

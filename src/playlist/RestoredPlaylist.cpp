@@ -29,7 +29,7 @@ bool restoreAndRebuild(AppState& state, Host& host, const DisplaySwitches& shown
             savedIndex.push_back(i);
         }
     }
-    SongReadAhead songs(paths);
+    SongReadAhead songs(paths, songReading(state.settings));
 
     PlaylistTable rebuilt;
     rebuilt.reserve(qMin(work, MaxTableRows));

@@ -52,7 +52,7 @@ FolderRow songFolderRow(const QString& fileName, const QString& fullPath, const 
         row.album = tag.album;
         row.year = tag.year;
         row.comment = tag.comment;
-        row.genreCode = genreCodeText(tag.genre);
+        row.genreCode = song.genreText.isEmpty() ? genreCodeText(tag.genre) : QStringLiteral("-1");
     } else {
         row.line = withoutExtension(fileName);
         row.shownLine = row.line;
@@ -103,7 +103,7 @@ void listFolderRows(AppState& state, Host& host) {
             songPaths.append(paths.constLast());
     }
     // The songs are read ahead of the rows, which take them in folder order.
-    SongReadAhead songs(std::move(songPaths));
+    SongReadAhead songs(std::move(songPaths), songReading(state.settings));
     // One bitrate pass for the whole listing, as for a rebuild.
     BitratePass pass;
     for (int i = 0; i < n; ++i) {

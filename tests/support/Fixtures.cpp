@@ -51,6 +51,20 @@ QByteArray tagBlock(const TagFields& f, const QByteArray& marker) {
     return block;
 }
 
+QByteArray id3v23Tag(const QList<std::pair<QByteArray, QByteArray>>& frames) {
+    QByteArray body;
+    for (const auto& [id, data] : frames) {
+        body += id;
+        for (const int shift : {24, 16, 8, 0})
+            body += char((data.size() >> shift) & 0xFF);
+        body += QByteArray(2, '\0') + data;
+    }
+    QByteArray tag("ID3\x03\x00\x00", 6);
+    for (const int shift : {21, 14, 7, 0})
+        tag += char((body.size() >> shift) & 0x7F);
+    return tag + body;
+}
+
 QByteArray songBytes(qint64 audioBytes, unsigned char bitrateByte, unsigned char versionByte,
                      const std::optional<TagFields>& tag) {
     QByteArray bytes(audioBytes, '\0');

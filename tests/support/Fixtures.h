@@ -4,10 +4,12 @@
 #include "core/SongTables.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -61,6 +63,10 @@ QByteArray tagBlock(const TagFields& fields, const QByteArray& marker = QByteArr
 QByteArray songBytes(qint64 audioBytes, unsigned char bitrateByte = 144,
                      unsigned char versionByte = 0xFB,
                      const std::optional<TagFields>& tag = std::nullopt);
+
+// An ID3v2.3 tag (no flags) of text frames, each a frame name and its
+// data (an encoding byte, then the text), for a song's front.
+QByteArray id3v23Tag(const QList<std::pair<QByteArray, QByteArray>>& frames);
 
 // Lowers the file size limit for as long as it lives; the signal that
 // would end the process is ignored, so a write past the limit fails instead.

@@ -276,6 +276,39 @@ private Q_SLOTS:
         QVERIFY(fixture_.messages.isEmpty());
     }
 
+    // The extras file beside the settings file turns ID3v2 tags on before
+    // the playlist is restored; shut-down writes it back. With the option
+    // off and no extras file, none is made.
+    void theExtrasFileIsReadAtStartAndWrittenAtShutDown() {
+        const QString extras = fixture_.path(QStringLiteral("tumblemix2-extras.ini"));
+        const QString modern = fixture_.path(QStringLiteral("modern.mp3"));
+        writeFile(modern, id3v23Tag({{"TIT2", QByteArray("\0Modern", 7)},
+                                     {"TPE1", QByteArray("\0Mo", 3)}}) +
+                              songBytes(100'000));
+        const auto cleanUp = qScopeGuard([&] {
+            QFile::remove(extras);
+            QFile::remove(modern);
+        });
+        QFile::remove(extras);
+        {
+            auto window = fixture_.loadWith(settingsText({modern}));
+            QCOMPARE(window->state().playlist.at(0).title, QStringLiteral("modern"));
+            window->close();
+        }
+        QVERIFY(!QFile::exists(extras));
+
+        writeFile(extras, "[General]\nReadId3v2TagsAndExactPlayTimes=true\n");
+        auto window = fixture_.loadWith(settingsText({modern}));
+        QVERIFY(fixture_.messages.isEmpty());
+        QVERIFY(window->state().settings.ReadModernTags);
+        QVERIFY(window->setupDialog().modernTagsCheck()->isChecked());
+        QCOMPARE(window->state().playlist.at(0).title, QStringLiteral("Modern"));
+        QCOMPARE(window->state().playlist.at(0).artist, QStringLiteral("Mo"));
+        window->state().settings.ReadModernTags = false;
+        window->close();
+        QCOMPARE(readFile(extras), QByteArray("[General]\nReadId3v2TagsAndExactPlayTimes=false\n"));
+    }
+
     void aRestoredPlaylistCutAtTheRowLimitIsReported() {
         const QString small = fixture_.path(QStringLiteral("small.mp3"));
         writeFile(small, songBytes(200));

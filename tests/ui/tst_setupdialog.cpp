@@ -8,6 +8,7 @@
 #include "ui/widgets/FileList.h"
 #include "ui/widgets/FolderTree.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void clickingAnExecutableSetsLocation();
     void drivesThatCannotBeReadAreRefused();
     void hoverRules();
+    void modernTagsBoxBelowTheSeven();
+    void modernTagsBoxLoadsAndStores();
 
 private:
     std::unique_ptr<QTemporaryDir> temp_;
@@ -236,6 +239,49 @@ void TestSetupDialog::hoverRules() {
     QVERIFY(hoverOver(control(&dialog, "Label3")));
     QVERIFY(hoverOver(control(&dialog, "Frame4"), QPoint(3, 3)));
     QVERIFY(cancel->isVisible());
+}
+
+void TestSetupDialog::modernTagsBoxBelowTheSeven() {
+    Settings settings = distinctSettings();
+    SetupDialog dialog(settings, host_, SetupDialog::LoadFrom::Variables, nullptr);
+    showAndWait(dialog);
+    QCheckBox* box = dialog.modernTagsCheck();
+    QCOMPARE(box->objectName(), QStringLiteral("Check8"));
+    QCOMPARE(box->text(), QStringLiteral("Read ID3v2 tags and exact play times."));
+    QVERIFY(box->isVisible());
+    auto* frame = control(&dialog, "Frame1");
+    QCOMPARE(box->parentWidget(), frame);
+    for (int n = 1; n <= 7; ++n)
+        QVERIFY(box->geometry().top() >= dialog.check(n)->geometry().bottom());
+    // Wholly inside the grown frame and dialog, clear of the buttons' frame.
+    QVERIFY(frame->rect().contains(box->geometry()));
+    QVERIFY(dialog.rect().contains(frame->geometry()));
+    QVERIFY(!box->geometry().intersects(control(&dialog, "Frame2")->geometry()));
+    QVERIFY(box->sizeHint().width() <= box->width());
+}
+
+void TestSetupDialog::modernTagsBoxLoadsAndStores() {
+    Settings settings = distinctSettings();
+    settings.ReadModernTags = true;
+    QVERIFY(SetupDialog(settings, host_, SetupDialog::LoadFrom::Variables, nullptr)
+                .modernTagsCheck()
+                ->isChecked());
+    QVERIFY(!SetupDialog(settings, host_, SetupDialog::LoadFrom::NoValuesYet, nullptr)
+                 .modernTagsCheck()
+                 ->isChecked());
+
+    for (const bool okay : {false, true}) {
+        settings.ReadModernTags = false;
+        SetupDialog dialog(settings, host_, SetupDialog::LoadFrom::Variables, nullptr);
+        showAndWait(dialog);
+        clickBox(dialog.modernTagsCheck());
+        QVERIFY(dialog.modernTagsCheck()->isChecked());
+        QVERIFY(okay ? pressFlatButton(&dialog, "Label2", "Command19")
+                     : pressFlatButton(&dialog, "Label3", "Command1"));
+        QCOMPARE(settings.ReadModernTags, okay);
+        // The seven stay as they were.
+        QCOMPARE(optionsOf(settings), optionsOf(distinctSettings()));
+    }
 }
 
 QTEST_MAIN(TestSetupDialog)

@@ -6,6 +6,8 @@
 #include "mp3/Genres.h"
 #include "mp3/Id3v1Tag.h"
 #include "mp3/SongFile.h"
+#include "mp3/SongInfo.h"
+#include "selector/FolderListing.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowFixture.h"
 #include "ui/dialogs/TagEditorDialog.h"
@@ -25,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -110,6 +113,16 @@ void typeText(QWidget* widget, const QString& text) {
                                 Qt::NoModifier);
         }
     }
+}
+
+// A text frame's data in UTF-16 with a byte order mark.
+QByteArray utf16Text(const QString& text) {
+    QByteArray data("\x01\xFF\xFE");
+    for (const QChar c : text) {
+        data += char(c.unicode() & 0xFF);
+        data += char(c.unicode() >> 8);
+    }
+    return data;
 }
 
 const QString LongName = u"A name of more than thirty characters, surely"_s;
@@ -492,6 +505,59 @@ private Q_SLOTS:
         QCOMPARE(
             (QStringList{shown.title, shown.artist, shown.album, shown.year, shown.comment}),
             (QStringList{u"Dvo\u00e1k "_s, u"\u201cAnn\u201d"_s, u"One"_s, u"19__"_s, u" x"_s}));
+    }
+
+    // With ID3v2 tags read, a song that has only an ID3v2 tag opens with its
+    // boxes filled from it, as boxes take texts; "Okay" appends the ID3v1
+    // block and leaves the ID3v2 tag as it was.
+    void anId3v2OnlySongOpensFilledFromItsTag() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString song = folder.filePath(u"modern.mp3"_s);
+        const QByteArray tag =
+            id3v23Tag({{"TIT2", utf16Text(u"Grüße aus Köln und mehr Text hier \u266b"_s)},
+                       {"TPE1", utf16Text(u"\u266b Ann"_s)},
+                       {"TALB", "\0One"_ba},
+                       {"TYER", "\0"
+                                "2004"_ba},
+                       {"COMM", "\0eng\0Said"_ba},
+                       {"TCON", "\0(17)"_ba}});
+        const QByteArray original = tag + songBytes(3000);
+        writeFile(song, original);
+
+        AppState state;
+        state.settings.ReadModernTags = true;
+        state.selector.folderPath = folder.path();
+        state.selector.files = {u"modern.mp3"_s};
+        BitratePass pass;
+        state.folder.append(songFolderRow(u"modern.mp3"_s, song,
+                                          scanSong(song, pass, songReading(state.settings))));
+        state.folderList.reset(1);
+        state.folderList.currentIndex = 0;
+        RecordingHost host;
+        const std::optional<TagEditorContents> contents = folderRowTag(state, host);
+        QVERIFY(contents);
+
+        Harness h;
+        h.dialog.fill(*contents);
+        h.open();
+        const EditorView shown = viewOf(&h.dialog);
+        QCOMPARE((QStringList{shown.title, shown.artist, shown.album, shown.year, shown.comment}),
+                 (QStringList{u"Grüße aus Köln und mehr Text h"_s, u" Ann"_s, u"One"_s, u"2004"_s,
+                              u"Said"_s}));
+        QCOMPARE(shown.genre, u"Rock"_s);
+        QVERIFY(pressFlatButton(&h.dialog, "Label7", "Command1"));
+        QVERIFY(h.host.messages.isEmpty());
+        const QByteArray after = readFile(song);
+        QCOMPARE(after.first(original.size()), original);
+        QCOMPARE(after.sliced(original.size()),
+                 tagBlock(TagFields{.title = "Gr\xFC\xDF"
+                                             "e aus K\xF6ln und mehr Text h",
+                                    .artist = " Ann",
+                                    .album = "One",
+                                    .year = "2004",
+                                    .comment = "Said",
+                                    .genre = 17}));
     }
 
     // The path box shows a long path's end, which names the song; the

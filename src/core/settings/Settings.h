@@ -25,6 +25,8 @@ struct Settings {
     double Show5 = 1;               // time piece
     std::optional<double> GoodTop;  // twips; no value until the timer first records it
     std::optional<double> GoodLeft; // twips
+    // Not in the settings file: kept in the extras file beside it.
+    bool ReadModernTags = false; // ID3v2 and APE tags, exact play times
 };
 
 inline bool isOn(double flag) {

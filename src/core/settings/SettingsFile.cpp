@@ -137,11 +137,14 @@ QByteArray settingsFileText(const SettingsFileValues& v) {
 }
 
 bool writeSettingsFile(const QString& fileName, const SettingsFileValues& values) {
+    return writeSettingsText(fileName, settingsFileText(values));
+}
+
+bool writeSettingsText(const QString& fileName, const QByteArray& text) {
     const auto target = followProtectedLinks(pathToBytes(fileName));
     if (!target)
         return false;
     const QString targetName = pathFromBytes(*target);
-    const QByteArray text = settingsFileText(values);
     // The settings of a session would be lost in a folder that takes no new
     // files; there the file is rewritten in place.
     return saveAtomically(

@@ -36,6 +36,10 @@ QByteArray settingsFileText(const SettingsFileValues& values);
 // False on any failure.
 bool writeSettingsFile(const QString& fileName, const SettingsFileValues& values);
 
+// Writes `text` as the settings file is written: the same links, the same
+// atomic replacement and the same fallback. For the files kept beside it.
+bool writeSettingsText(const QString& fileName, const QByteArray& text);
+
 // The bytes of the settings file; none when it cannot be opened or is not
 // a regular file (a named pipe, a folder, a device), as on a first run.
 std::optional<QByteArray> readSettingsFileContents(const QString& fileName);

@@ -173,6 +173,13 @@ QString describeSettingsFileDistrust(SettingsFileDistrust distrust) {
     return {};
 }
 
+std::optional<SettingsFileDistrust> settingsFileDistrust(const QString& path) {
+    const std::optional<struct stat> entry = lstatPath(path);
+    if (!entry)
+        return std::nullopt;
+    return distrustOf(path, *entry);
+}
+
 ConfigEnvironment configEnvironment() {
     return {environmentPath("XDG_CONFIG_HOME"), environmentPath("HOME"), passwordDatabaseHome(),
             environmentPath("XDG_CACHE_HOME")};

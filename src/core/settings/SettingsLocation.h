@@ -36,6 +36,10 @@ enum class SettingsFileDistrust {
     TargetFolderOpenToOthers, // likewise in the folder of the file the link leads to
 };
 
+// Why the entry `path` may not be obeyed, judged as the working folder's
+// settings file is; none when there is no such entry or it may be obeyed.
+std::optional<SettingsFileDistrust> settingsFileDistrust(const QString& path);
+
 // A short English reason, for messages.
 QString describeSettingsFileDistrust(SettingsFileDistrust distrust);
 

@@ -36,6 +36,9 @@ struct OptionBox {
 // Listed in the dialog's order: the left column top down, then the right.
 constexpr int leftColumnWidth = 3735;
 constexpr int rightColumnWidth = 2535;
+// The row the modern tags box adds below the left column.
+constexpr int ExtraRowHeight = 360;
+
 constexpr std::array<OptionBox, 7> optionBoxes = {{
     {3, u"Importing new playlist clears active playlist.", 120, 240, leftColumnWidth},
     {4, u"Hide paths from showing for untagged songs.", 120, 600, leftColumnWidth},
@@ -55,7 +58,8 @@ SetupDialog::SetupDialog(Settings& settings, Host& host, const LoadFrom from, QW
     giveDialogLook(this);
     setWindowTitle(QStringLiteral("Tumblemix Setup"));
     giveGreyBackground(this);
-    setFixedSize(twipsSize(6615, 5115));
+    // Grown by one row below the seven options for the modern tags box.
+    setFixedSize(twipsSize(6615, 5115 + ExtraRowHeight));
 
     buildLocator();
     buildOptions();
@@ -105,14 +109,20 @@ void SetupDialog::buildLocator() {
 
 void SetupDialog::buildOptions() {
     optionsFrame_ = makeGreyFrame(this, QStringLiteral("Frame1"), QStringLiteral("Options"), 0,
-                                  3120, 6615, 1935);
+                                  3120, 6615, 1935 + ExtraRowHeight);
     for (const OptionBox& option : optionBoxes) {
         auto* box = new QCheckBox(QString::fromUtf16(option.caption), optionsFrame_);
         box->setObjectName(QStringLiteral("Check") + QString::number(option.number));
         placeInTwips(box, option.left, option.top, option.width, 255);
         checks_[static_cast<size_t>(option.number - 1)] = box;
     }
-    fitCaptions(QList<QAbstractButton*>(checks_.begin(), checks_.end()));
+    modernTagsCheck_ =
+        new QCheckBox(QStringLiteral("Read ID3v2 tags and exact play times."), optionsFrame_);
+    modernTagsCheck_->setObjectName(QStringLiteral("Check8"));
+    placeInTwips(modernTagsCheck_, 120, 1680, leftColumnWidth, 255);
+    QList<QAbstractButton*> boxes(checks_.begin(), checks_.end());
+    boxes.append(modernTagsCheck_);
+    fitCaptions(boxes);
 
     buttonsFrame_ =
         makeGreyFrame(optionsFrame_, QStringLiteral("Frame2"), QString(), 4200, 1200, 2295, 615);
@@ -128,6 +138,7 @@ void SetupDialog::buildOptions() {
     std::vector<TabStop> stops{locator_->driveList(), folderTree_, fileList_, playerPathBox_};
     for (const OptionBox& option : optionBoxes)
         stops.emplace_back(check(option.number));
+    stops.emplace_back(modernTagsCheck_);
     stops.emplace_back(okayButton_);
     stops.emplace_back(cancelButton_);
     tm2::setTabOrder(stops);
@@ -150,6 +161,7 @@ QCheckBox* SetupDialog::check(int n) const {
 void SetupDialog::setBoxesFromVariables() {
     for (const SettingKey& option : OptionKeys)
         setCheckValue(check(option.box), settings_.*option.variable);
+    modernTagsCheck_->setChecked(settings_.ReadModernTags);
 }
 
 void SetupDialog::setPlayerLocation(const QString& location) {
@@ -168,6 +180,7 @@ void SetupDialog::okay() {
     settings_.EXENAME = playerPathBox_->text();
     for (const SettingKey& option : OptionKeys)
         settings_.*option.variable = checkValue(check(option.box));
+    settings_.ReadModernTags = modernTagsCheck_->isChecked();
     done(QDialog::Accepted);
 }
 

@@ -47,7 +47,10 @@ public:
 
     // Option box n, 1 to 7 (`Check1` .. `Check7`).
     QCheckBox* check(int n) const;
-    // Sets the seven boxes from their variables.
+    // The box below the seven (`Check8`): read ID3v2 and APE tags and exact
+    // play times. Loaded and stored with the seven; kept in the extras file.
+    QCheckBox* modernTagsCheck() const { return modernTagsCheck_; }
+    // Sets the eight boxes from their variables.
     void setBoxesFromVariables();
 
     void setPlayerLocation(const QString& location);
@@ -76,6 +79,7 @@ private:
     FileList* fileList_ = nullptr;       // File1
     QLineEdit* playerPathBox_ = nullptr; // Text1
     std::array<QCheckBox*, 7> checks_{};
+    QCheckBox* modernTagsCheck_ = nullptr;
     FlatButton okayButton_;   // Command19 / Label2
     FlatButton cancelButton_; // Command1 / Label3
 };

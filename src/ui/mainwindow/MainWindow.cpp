@@ -1,6 +1,7 @@
 #include "ui/mainwindow/MainWindow.h"
 
 #include "core/ProgramVersion.h"
+#include "core/settings/ExtrasFile.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/settings/StartupShutdown.h"
@@ -369,6 +370,10 @@ void MainWindow::load(const std::function<void()>& closeSplash) {
         closeSplash();
         showMessage(passedOver, QStringLiteral("Uh..."));
     }
+    // Before the playlist is restored and the last folder listed, which
+    // read the songs as the extras say.
+    state_.settings.ReadModernTags =
+        readExtrasFile(extrasFilePath(settingsLocation_.filePath)).readModernTags;
     std::optional<QByteArray> contents = readSettingsFileContents(settingsLocation_.filePath);
     if (!contents) {
         closeSplash();
@@ -456,8 +461,10 @@ void MainWindow::unload() {
     windows.windowTop = pixelsToTwips(frameGeometry().top());
     windows.windowLeft = pixelsToTwips(frameGeometry().left());
     windows.selectorFolder = folderTree_->path();
-    if (const QString file = settingsFileForWriting(); !file.isEmpty())
+    if (const QString file = settingsFileForWriting(); !file.isEmpty()) {
         storeSettingsFile(file, settingsFileValues(state_, windows), *this);
+        storeExtrasFile(extrasFilePath(file), {state_.settings.ReadModernTags});
+    }
 
     playerCommands_->shutDown();
 }
@@ -471,8 +478,10 @@ void MainWindow::saveForSessionEnd() {
     windows.windowLeft = loadedLeft_;
     // The tree's remembered path, a plain value: no window-system call.
     windows.selectorFolder = folderTree_->path();
-    if (const QString file = settingsFileForWriting(); !file.isEmpty())
+    if (const QString file = settingsFileForWriting(); !file.isEmpty()) {
         writeSettingsFile(file, settingsFileValues(state_, windows));
+        storeExtrasFile(extrasFilePath(file), {state_.settings.ReadModernTags});
+    }
 }
 
 QString MainWindow::settingsFileForWriting() {
