@@ -3,7 +3,6 @@
 #include "winplay3/MprisService.h"
 #include "winplay3/PlayerWindow.h"
 
-#include <QDBusError>
 #include <QMetaObject>
 
 namespace tm2::winplay3 {
@@ -111,9 +110,7 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong P
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString& Uri) {
-    if (!service_->openUri(Uri) && calledFromDBus())
-        sendErrorReply(QDBusError::InvalidArgs,
-                       QStringLiteral("Only file:// URLs of local files can be opened."));
+    service_->openUri(Uri);
 }
 
 } // namespace tm2::winplay3

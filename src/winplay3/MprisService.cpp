@@ -5,6 +5,7 @@
 #include "winplay3/PlayerWindow.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QTimer>
 
@@ -141,12 +142,15 @@ void MprisService::setPosition(const QString& trackId, qlonglong microsecondsIn)
     window_.seekTo(seconds);
 }
 
-bool MprisService::openUri(const QString& uri) {
+void MprisService::openUri(const QString& uri) {
     const std::optional<QString> path = pathOfFileUrl(uri);
-    if (!path)
-        return false;
+    if (!path) {
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::InvalidArgs,
+                           QStringLiteral("Only file:// URLs of local files can be opened."));
+        return;
+    }
     window_.open(*path);
-    return true;
 }
 
 void MprisService::scheduleAnnouncement() {

@@ -3,6 +3,7 @@
 #include "winplay3/MprisMetadata.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -17,9 +18,11 @@ class PlayerWindow;
 // (org.mpris.MediaPlayer2 and its .Player) under the bus name
 // org.mpris.MediaPlayer2.winplay3. What it reports comes from the window's
 // play queue and volume slider, and every command it takes goes to the
-// window's own command for it. A change of what it reports is announced
+// window's own command for it; a call from the bus that it refuses is
+// answered with an error (the adaptors' calls run in this object's
+// context). A change of what it reports is announced
 // with PropertiesChanged once the events that made it have run.
-class MprisService : public QObject {
+class MprisService : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     static constexpr const char* busName = "org.mpris.MediaPlayer2.winplay3";
@@ -53,8 +56,8 @@ public:
     // Seeks within the current song; ignored when `trackId` names another
     // entry or the place lies outside the song.
     void setPosition(const QString& trackId, qlonglong microseconds);
-    // Plays the song or playlist a file:// URL names; false for any other.
-    bool openUri(const QString& uri);
+    // Plays the song or playlist a file:// URL names; refuses any other.
+    void openUri(const QString& uri);
 
 Q_SIGNALS:
     // The song's place jumped (a seek), in microseconds.
