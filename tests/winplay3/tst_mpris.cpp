@@ -149,6 +149,8 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
+        QVERIFY2(QProcess::execute(u"playerctl"_s, {u"--version"_s}) == 0,
+                 "playerctl must be installed");
         bus_.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
         QVERIFY2(bus_.waitForStarted(), "dbus-daemon must be installed");
         QTRY_VERIFY_WITH_TIMEOUT(bus_.canReadLine(), waitMs);
