@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tm2::winplay3 {
@@ -147,27 +148,28 @@ void PlayerWindow::connectPlayback() {
 }
 
 void PlayerWindow::connectControls() {
-    connect(previous_, &QPushButton::clicked, queue_, &PlayQueue::previous);
-    connect(next_, &QPushButton::clicked, queue_, &PlayQueue::next);
-    connect(play_, &QPushButton::clicked, this, &PlayerWindow::togglePlay);
-    connect(stop_, &QPushButton::clicked, queue_, &PlayQueue::stop);
+    connect(previous_, &QPushButton::clicked, this, &PlayerWindow::previous);
+    connect(next_, &QPushButton::clicked, this, &PlayerWindow::next);
+    connect(play_, &QPushButton::clicked, this, &PlayerWindow::playOrPause);
+    connect(stop_, &QPushButton::clicked, this, &PlayerWindow::stop);
     // A drag seeks where it is let go; a click on the groove, at once.
-    connect(seek_, &QSlider::sliderReleased, this,
-            [this] { queue_->seekTo(seek_->value() / 1000.0); });
+    connect(seek_, &QSlider::sliderReleased, this, [this] { seekTo(seek_->value() / 1000.0); });
     connect(seek_, &QSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
-            queue_->seekTo(seek_->sliderPosition() / 1000.0);
+            seekTo(seek_->sliderPosition() / 1000.0);
     });
-    connect(volume_, &QSlider::valueChanged, this,
-            [this](int value) { playback_->setVolume(value / 100.0); });
+    connect(volume_, &QSlider::valueChanged, this, [this](int value) {
+        playback_->setVolume(value / 100.0);
+        Q_EMIT volumeChanged(volume());
+    });
     connect(list_, &QListView::activated, this, [this] { playSelected(); });
 
     const auto key = [this](const QKeySequence& sequence, auto action) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
     };
-    key(Qt::Key_Space, [this] { togglePlay(); });
-    key(Qt::Key_Left, [this] { queue_->seekBy(-seekStepSeconds); });
-    key(Qt::Key_Right, [this] { queue_->seekBy(seekStepSeconds); });
+    key(Qt::Key_Space, [this] { playOrPause(); });
+    key(Qt::Key_Left, [this] { seekBy(-seekStepSeconds); });
+    key(Qt::Key_Right, [this] { seekBy(seekStepSeconds); });
     key(Qt::Key_Up, [this] { changeVolume(volumeStep); });
     key(Qt::Key_Down, [this] { changeVolume(-volumeStep); });
     key(Qt::Key_Return, [this] { playSelected(); });
@@ -182,8 +184,59 @@ void PlayerWindow::setList(const PlayerList& list) {
     queue_->setSongs(list.songs);
 }
 
-void PlayerWindow::togglePlay() {
+void PlayerWindow::open(const QString& path) {
+    setList(readPlayerArgument(path));
+}
+
+void PlayerWindow::playOrPause() {
     queue_->playOrPause(list_->currentIndex().row());
+}
+
+void PlayerWindow::play() {
+    if (queue_->state() != PlayQueue::State::Playing)
+        playOrPause();
+}
+
+void PlayerWindow::pause() {
+    if (queue_->state() == PlayQueue::State::Playing)
+        playOrPause();
+}
+
+void PlayerWindow::stop() {
+    queue_->stop();
+}
+
+void PlayerWindow::next() {
+    queue_->next();
+}
+
+void PlayerWindow::previous() {
+    queue_->previous();
+}
+
+void PlayerWindow::seekBy(double seconds) {
+    queue_->seekBy(seconds);
+}
+
+void PlayerWindow::seekTo(double seconds) {
+    queue_->seekTo(seconds);
+}
+
+double PlayerWindow::volume() const {
+    return volume_->value() / 100.0;
+}
+
+void PlayerWindow::setVolume(double volume) {
+    if (!std::isfinite(volume))
+        return;
+    volume_->setValue(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
+}
+
+void PlayerWindow::bringUp() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void PlayerWindow::changeVolume(int step) {

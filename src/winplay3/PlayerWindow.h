@@ -32,13 +32,37 @@ public:
     // Replaces the list and plays it from its first song. The list shows
     // at once, each song by its file name until its label is read.
     void setList(const PlayerList& list);
+    // Plays an M3U playlist or a single song, as the command line names it.
+    void open(const QString& path);
 
     int currentIndex() const { return queue_->currentIndex(); }
     bool isPlaying() const { return queue_->state() == PlayQueue::State::Playing; }
+    const PlayQueue& queue() const { return *queue_; }
+    // The volume slider's place, 0 to 1.
+    double volume() const;
+
+    // The player's commands. The buttons, keys and sliders and the desktop's
+    // media controls all come here.
+    void playOrPause();
+    // Play starts or resumes; Pause pauses; each does nothing where it
+    // stands already.
+    void play();
+    void pause();
+    void stop();
+    void next();
+    void previous();
+    // Seeks by a step from where the song stands, kept inside the song.
+    void seekBy(double seconds);
+    void seekTo(double seconds);
+    // Moves the volume slider (0 to 1, kept inside).
+    void setVolume(double volume);
+    // Brings the window up, restored from minimised.
+    void bringUp();
 
 Q_SIGNALS:
     // The last song ended, or the last song was skipped.
     void listEnded();
+    void volumeChanged(double volume);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -46,7 +70,6 @@ protected:
 private:
     void connectPlayback();
     void connectControls();
-    void togglePlay();
     void changeVolume(int step);
     void playSelected();
     void showCurrent(int index);

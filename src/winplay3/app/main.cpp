@@ -6,10 +6,12 @@
 // player, which plays it instead, and ends. Where the user has no private
 // folder for the socket, every start plays on its own. WINPLAY3_OUTPUT
 // selects the output ("null", "wav:PATH"; the sound device when unset).
+// On the session bus it is org.mpris.MediaPlayer2.winplay3, for the
+// desktop's media keys and sound menu.
 
 #include "core/fs/PathCodec.h"
 #include "core/fs/PathFileSystem.h"
-#include "winplay3/PlayerList.h"
+#include "winplay3/MprisService.h"
 #include "winplay3/PlayerSocket.h"
 #include "winplay3/PlayerWindow.h"
 
@@ -136,13 +138,21 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &SingleInstance::messageReceived, &window,
                      [&window](const QByteArray& handed) {
                          if (!handed.isEmpty())
-                             window.setList(readPlayerArgument(pathFromBytes(handed)));
+                             window.open(pathFromBytes(handed));
                      });
+    // The desktop's media controls. Without a session bus the player plays
+    // all the same, and says nothing of it.
+    MprisService mpris(window);
+    if (mpris.publish(QDBusConnection::sessionBus()) == MprisService::Outcome::NameTaken)
+        std::fprintf(stderr,
+                     "winplay3: %s is taken on the session bus; media keys reach "
+                     "the player that holds it\n",
+                     MprisService::busName);
     if (minimized)
         window.showMinimized();
     else
         window.show();
     if (!argument.isEmpty())
-        window.setList(readPlayerArgument(pathFromBytes(argument)));
+        window.open(pathFromBytes(argument));
     return QApplication::exec();
 }
