@@ -21,7 +21,7 @@ SongFileBytes readOpenFile(int fd) {
         return {};
     const qint64 length = info.st_size;
     // A failed read leaves the file unreadable; what fstat found stands.
-    const SongFileBytes unreadable{.regularFile = S_ISREG(info.st_mode), .fileSize = length};
+    SongFileBytes unreadable{.regularFile = S_ISREG(info.st_mode), .fileSize = length};
     SongFileBytes bytes = unreadable;
 
     constexpr qint64 headerEnd = 3;
