@@ -140,7 +140,7 @@ TagGenre tagGenre(QStringView field) {
 
 ModernSongData readModernSong(int fd, qint64 length) {
     ModernSongData song;
-    DescriptorStream stream(fd, static_cast<long>(length));
+    DescriptorStream stream(fd, static_cast<long>(length), true);
     TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), true,
                             TagLib::AudioProperties::Average);
     if (!file.isValid())

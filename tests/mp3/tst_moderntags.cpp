@@ -90,6 +90,37 @@ QByteArray id3v22Tag() {
     return header + frames;
 }
 
+// A version 2.3 tag flagged as unsynchronised as a whole. Its texts hold
+// no 0xFF byte, so unsynchronising leaves them as they are.
+QByteArray unsynchronisedId3v23Tag() {
+    const auto frame23 = [](const char* id, const QByteArray& data) {
+        const auto size = static_cast<quint32>(data.size());
+        QByteArray frame(id);
+        for (const int shift : {24, 16, 8, 0})
+            frame += char((size >> shift) & 0xFF);
+        return frame + QByteArray(2, '\0') + data;
+    };
+    const QByteArray frames =
+        frame23("TIT2", "\0Unsynchronised"_ba) + frame23("TPE1", "\0Whole"_ba);
+    const auto size = static_cast<quint32>(frames.size());
+    QByteArray header("ID3\x03\x00\x80"_ba);
+    for (const int shift : {21, 14, 7, 0})
+        header += char((size >> shift) & 0x7F);
+    return header + frames;
+}
+
+// The bytes this process has read from files so far.
+qint64 bytesReadSoFar() {
+    QFile io(u"/proc/self/io"_s);
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 bool prepend(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
@@ -181,6 +212,20 @@ private Q_SLOTS:
             tag.addFrame(picture);
         }));
 
+        // Texts after a large picture: the picture is passed over unread.
+        QVERIFY(encode(song(u"picture-first.mp3"_s), 5.5, cbr128));
+        QVERIFY(tagId3v2(song(u"picture-first.mp3"_s), 4, [&](TagLib::ID3v2::Tag& tag) {
+            auto* picture = new TagLib::ID3v2::AttachedPictureFrame;
+            picture->setPicture(TagLib::ByteVector(1000000, 'p'));
+            tag.addFrame(picture);
+            addText(tag, "TIT2", u"After the picture"_s, utf8);
+            addText(tag, "TPE1", u"Behind"_s, utf16);
+            addComment(tag, u"last"_s, latin1);
+        }));
+
+        QVERIFY(encode(song(u"unsync23.mp3"_s), 5.5, cbr128));
+        QVERIFY(prepend(song(u"unsync23.mp3"_s), unsynchronisedId3v23Tag()));
+
         QFile noise(song(u"not-mp3.mp3"_s));
         QVERIFY(noise.open(QIODevice::WriteOnly) && noise.write(QByteArray(64000, '\x11')) > 0);
     }
@@ -218,6 +263,13 @@ private Q_SLOTS:
         QTest::newRow("APE") << u"ape.mp3"_s << true
                              << QStringList{u"Ape Title"_s, {}, {}, u"1987"_s, {}} << 17
                              << QString() << u" 00:05"_s;
+        QTest::newRow("texts after a picture")
+            << u"picture-first.mp3"_s << true
+            << QStringList{u"After the picture"_s, u"Behind"_s, {}, {}, u"last"_s} << 255
+            << QString() << u" 00:05"_s;
+        QTest::newRow("2.3 unsynchronised as a whole")
+            << u"unsync23.mp3"_s << true << QStringList{u"Unsynchronised"_s, u"Whole"_s, {}, {}, {}}
+            << 255 << QString() << u" 00:05"_s;
         QTest::newRow("picture only")
             << u"picture-only.mp3"_s << false << QStringList() << 0 << QString() << u" 00:05"_s;
         // No frame anywhere: the estimate stands (64000 bytes at 128 kbit/s).
@@ -245,6 +297,19 @@ private Q_SLOTS:
     }
 
     // With the option off, only the ID3v1 tag and the estimate count.
+    // A cover picture is never read: the song with a picture of 1,000,000
+    // bytes is read with a few kilobytes.
+    void pictureIsNotRead() {
+        BitratePass pass;
+        const qint64 before = bytesReadSoFar();
+        QVERIFY(before >= 0);
+        const SongInfo info =
+            scanSong(song(u"picture-first.mp3"_s), pass, SongReading::WithModernTags);
+        const qint64 read = bytesReadSoFar() - before;
+        QVERIFY(info.tag.has_value());
+        QVERIFY2(read < 64 * 1024, qPrintable(u"%1 bytes read"_s.arg(read)));
+    }
+
     void plainReadIsUnchanged_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("title");
