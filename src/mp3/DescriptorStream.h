@@ -3,7 +3,7 @@
 #include <taglib/tbytevector.h>
 #include <taglib/tiostream.h>
 
-#include <optional>
+#include <vector>
 
 namespace tm2 {
 
@@ -12,14 +12,12 @@ namespace tm2 {
 // length as fstat found it when the stream was made. The descriptor stays
 // the caller's.
 //
-// TagLib reads an ID3v2 tag whole, pictures and all. With `textFramesOnly`
-// the stream hands it the tag's text and comment frames only, read frame
-// by frame past the others (found with TagLib's own frame headers), so a
-// cover picture is never read. Tags whose frames cannot be walked that way
-// (unsynchronised as a whole, or with an extended header) are read whole.
+// Blocks the reader chose to keep serve every later read inside them:
+// TagLib looks at a frame header, then at the same bytes again, and a read
+// of the file costs more than the parse.
 class DescriptorStream : public TagLib::IOStream {
 public:
-    DescriptorStream(int fd, long length, bool textFramesOnly = false);
+    DescriptorStream(int fd, long length);
 
     TagLib::FileName name() const override;
     TagLib::ByteVector readBlock(unsigned long length) override;
@@ -34,17 +32,32 @@ public:
     long length() override { return length_; }
     void truncate(long length) override;
 
-private:
+    // The `length` bytes from `position` (fewer at the file's end; empty on
+    // a failed read), from a kept block when one holds them.
     TagLib::ByteVector readAt(long position, unsigned long length) const;
-    // For a read of `length` bytes after the header of the ID3v2 tag at the
-    // file's start: the tag's body with its text and comment frames only;
-    // none when the read is another or the tag is to be read whole.
-    std::optional<TagLib::ByteVector> tagBodyToHand(unsigned long length) const;
+    // The same, and the bytes are kept for later reads.
+    TagLib::ByteVector readAndKeep(long position, unsigned long length);
+    // The bytes a kept block holds from `position` to its end; empty when
+    // no kept block holds `position`.
+    TagLib::ByteVector keptFrom(long position) const;
+    // Keeps `bytes`, which the caller read from `position` of this file.
+    void keep(long position, const TagLib::ByteVector& bytes);
 
+private:
+    TagLib::ByteVector readFile(long position, unsigned long length) const;
+    // The kept block that holds `length` bytes from `position`, and where
+    // they start in it; null when none does.
+    const TagLib::ByteVector* keptHolding(long position, unsigned long length,
+                                          unsigned int& offset) const;
     const int fd_;
     const long length_;
-    const bool textFramesOnly_;
     long position_ = 0;
+
+    struct KeptBlock {
+        long position = 0;
+        TagLib::ByteVector bytes;
+    };
+    std::vector<KeptBlock> kept_;
 };
 
 } // namespace tm2

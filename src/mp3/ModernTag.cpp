@@ -1,15 +1,13 @@
 #include "mp3/ModernTag.h"
 
 #include "mp3/DescriptorStream.h"
+#include "mp3/ExactTime.h"
 #include "mp3/Genres.h"
+#include "mp3/Id3v2Texts.h"
+#include "mp3/StreamFile.h"
 
+#include <taglib/apefooter.h>
 #include <taglib/apetag.h>
-#include <taglib/commentsframe.h>
-#include <taglib/id3v2frame.h>
-#include <taglib/id3v2tag.h>
-#include <taglib/mpegfile.h>
-#include <taglib/mpegproperties.h>
-#include <taglib/textidentificationframe.h>
 
 #include <QRegularExpression>
 
@@ -17,40 +15,13 @@ namespace tm2 {
 
 namespace {
 
+// An ID3v1 tag is the file's last 128 bytes, starting "TAG".
+constexpr int Id3v1Size = 128;
+
 QString fromTagLib(const TagLib::String& text) {
-    return displayTagText(QString::fromStdWString(text.toWString()));
-}
-
-// The first text of the frames `id` of `tag`; empty when there is none.
-TagLib::String firstText(const TagLib::ID3v2::Tag& tag, const char* id) {
-    const TagLib::ID3v2::FrameList& frames = tag.frameListMap()[id];
-    if (frames.isEmpty())
-        return {};
-    if (const auto* text =
-            dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frames.front());
-        text && !text->fieldList().isEmpty())
-        return text->fieldList().front();
-    return frames.front()->toString();
-}
-
-TagLib::String firstComment(const TagLib::ID3v2::Tag& tag) {
-    const TagLib::ID3v2::FrameList& frames = tag.frameListMap()["COMM"];
-    if (frames.isEmpty())
-        return {};
-    if (const auto* comment = dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frames.front()))
-        return comment->text();
-    return {};
-}
-
-// The fields a tag gives, before they become a tag of the rows.
-struct TagFields {
-    TagLib::String title, artist, album, year, comment, genre;
-};
-
-TagFields id3v2Fields(const TagLib::ID3v2::Tag& tag) {
-    // TagLib keeps a version 2.2 or 2.3 year (TYE, TYER) as a recording time.
-    return {tag.title(),       tag.artist(),          tag.album(), firstText(tag, "TDRC"),
-            firstComment(tag), firstText(tag, "TCON")};
+    // TagLib keeps a text as wide characters: code points here.
+    static_assert(sizeof(wchar_t) == sizeof(char32_t));
+    return displayTagText(QString::fromWCharArray(text.toCWString(), qsizetype(text.size())));
 }
 
 TagLib::String apeItem(const TagLib::APE::Tag& tag, const char* key) {
@@ -61,7 +32,7 @@ TagLib::String apeItem(const TagLib::APE::Tag& tag, const char* key) {
     return item->second.values().front();
 }
 
-TagFields apeFields(const TagLib::APE::Tag& tag) {
+TagTexts apeTexts(const TagLib::APE::Tag& tag) {
     return {tag.title(),
             tag.artist(),
             tag.album(),
@@ -70,15 +41,7 @@ TagFields apeFields(const TagLib::APE::Tag& tag) {
             apeItem(tag, "GENRE")};
 }
 
-bool isEmpty(const TagFields& fields) {
-    for (const TagLib::String* text : {&fields.title, &fields.artist, &fields.album, &fields.year,
-                                       &fields.comment, &fields.genre})
-        if (!text->isEmpty())
-            return false;
-    return true;
-}
-
-void fillTag(const TagFields& fields, ModernSongData& song) {
+void fillTag(const TagTexts& fields, ModernSongData& song) {
     Id3v1Tag tag;
     tag.title = fromTagLib(fields.title);
     tag.artist = fromTagLib(fields.artist);
@@ -138,27 +101,33 @@ TagGenre tagGenre(QStringView field) {
     return {-1, name.toString()};
 }
 
-ModernSongData readModernSong(int fd, qint64 length) {
+ModernSongData readModernSong(DescriptorStream& stream) {
     ModernSongData song;
-    DescriptorStream stream(fd, static_cast<long>(length), true);
-    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), true,
-                            TagLib::AudioProperties::Average);
-    if (!file.isValid())
-        return song;
-    const TagLib::ID3v2::Tag* id3v2 = file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr;
-    const TagLib::APE::Tag* ape = file.hasAPETag() ? file.APETag() : nullptr;
-    if (id3v2) {
-        if (const TagFields fields = id3v2Fields(*id3v2); !isEmpty(fields))
-            fillTag(fields, song);
+    const Id3v2Read id3v2 = readId3v2Texts(stream);
+    if (!id3v2.texts.isEmpty())
+        fillTag(id3v2.texts, song);
+
+    const long audioStart = id3v2.end;
+    const long fileEnd = stream.length();
+    // An ID3v1 tag, then an APE tag before it, end the audio.
+    long audioEnd = fileEnd;
+    if (fileEnd > long(Id3v1Size) + 1 &&
+        stream.readAt(fileEnd - long(Id3v1Size), 3) == TagLib::ByteVector("TAG"))
+        audioEnd -= long(Id3v1Size);
+    const long apeFooter = audioEnd - long(TagLib::APE::Footer::size());
+    if (apeFooter >= audioStart &&
+        stream.readAt(apeFooter, 8) == TagLib::APE::Footer::fileIdentifier()) {
+        const TagLib::APE::Footer footer(stream.readAt(apeFooter, TagLib::APE::Footer::size()));
+        if (!song.tag) {
+            StreamFile file(&stream);
+            const TagLib::APE::Tag ape(&file, apeFooter);
+            if (const TagTexts texts = apeTexts(ape); !texts.isEmpty())
+                fillTag(texts, song);
+        }
+        audioEnd = std::max(audioStart, audioEnd - long(footer.completeTagSize()));
     }
-    if (!song.tag && ape) {
-        if (const TagFields fields = apeFields(*ape); !isEmpty(fields))
-            fillTag(fields, song);
-    }
-    // Without a frame TagLib still gives properties, all zero.
-    if (const TagLib::MPEG::Properties* audio = file.audioProperties();
-        audio && audio->sampleRate() > 0)
-        song.seconds = audio->lengthInMilliseconds() / 1000;
+
+    song.seconds = exactSeconds(stream, audioStart, audioEnd);
     return song;
 }
 

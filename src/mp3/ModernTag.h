@@ -22,10 +22,19 @@ struct ModernSongData {
     std::optional<int> seconds;
 };
 
-// Reads the open file `fd` of `length` bytes (not reopened, not changed).
-// An ID3v2 tag wins over an APE tag; a tag whose texts are all empty
-// counts as none.
-ModernSongData readModernSong(int fd, qint64 length);
+class DescriptorStream;
+
+// How much of a song's start a reader of modern tags reads first: the ID3v2
+// header and the first frames of the tag, or of a song without one, its
+// first audio frame. Reads are kept short: copying from the page cache
+// costs, per kilobyte, about a third of what a read call itself costs.
+constexpr unsigned long ModernHeadRead = 512;
+
+// Reads the song file under `stream` (not reopened, not changed); blocks
+// the caller already read, its start and end, are best kept in the stream.
+// An ID3v2 tag at the file's start wins over an APE tag; a tag whose texts
+// are all empty counts as none.
+ModernSongData readModernSong(DescriptorStream& stream);
 
 // A tag text as rows may show it: up to its first NUL, a lone surrogate the
 // replacement character, every other character that is not printable

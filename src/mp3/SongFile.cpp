@@ -2,10 +2,13 @@
 
 #include "core/fs/PathCodec.h"
 #include "core/fs/UniqueFd.h"
+#include "mp3/DescriptorStream.h"
 #include "mp3/ModernTag.h"
 
 #include <QFile>
 
+#include <cstring>
+#include <optional>
 #include <span>
 
 #include <fcntl.h>
@@ -15,7 +18,7 @@ namespace tm2 {
 
 namespace {
 
-SongFileBytes readOpenFile(int fd) {
+SongFileBytes readOpenFile(int fd, SongReading reading) {
     struct stat info;
     if (::fstat(fd, &info) != 0)
         return {};
@@ -24,10 +27,23 @@ SongFileBytes readOpenFile(int fd) {
     SongFileBytes unreadable{.regularFile = S_ISREG(info.st_mode), .fileSize = length};
     SongFileBytes bytes = unreadable;
 
+    // With modern tags the file's start is read as one block, which the
+    // tag reader goes on with; the header bytes are taken from it.
+    std::optional<DescriptorStream> stream;
+    TagLib::ByteVector head;
+    if (reading == SongReading::WithModernTags && bytes.regularFile) {
+        stream.emplace(fd, static_cast<long>(length));
+        head = stream->readAndKeep(0, ModernHeadRead);
+        if (qint64(head.size()) != std::min(length, qint64(ModernHeadRead)))
+            return unreadable;
+    }
+
     constexpr qint64 headerEnd = 3;
     if (length >= headerEnd) {
         std::array<std::uint8_t, 2> header{};
-        if (!readExactlyAt(fd, 1, std::as_writable_bytes(std::span(header))))
+        if (stream)
+            std::memcpy(header.data(), head.data() + 1, header.size());
+        else if (!readExactlyAt(fd, 1, std::as_writable_bytes(std::span(header))))
             return unreadable;
         bytes.versionByte = header[0];
         bytes.bitrateByte = header[1];
@@ -38,10 +54,16 @@ SongFileBytes readOpenFile(int fd) {
         if (!readExactlyAt(fd, length - tagSize, std::as_writable_bytes(std::span(bytes.tagBlock))))
             return unreadable;
         bytes.hasTagBlock = true;
+        if (stream)
+            stream->keep(static_cast<long>(length - tagSize),
+                         TagLib::ByteVector(reinterpret_cast<const char*>(bytes.tagBlock.data()),
+                                            static_cast<unsigned int>(bytes.tagBlock.size())));
     }
 
     bytes.readable = true;
     bytes.length = length;
+    if (stream)
+        bytes.modern = std::make_shared<const ModernSongData>(readModernSong(*stream));
     return bytes;
 }
 
@@ -53,11 +75,7 @@ SongFileBytes readSongFile(const QString& path, SongReading reading) {
         openRetrying(AT_FDCWD, pathToBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (!fd.isOpen())
         return {};
-    SongFileBytes bytes = readOpenFile(fd.get());
-    if (reading == SongReading::WithModernTags && bytes.readable && bytes.regularFile)
-        bytes.modern =
-            std::make_shared<const ModernSongData>(readModernSong(fd.get(), bytes.length));
-    return bytes;
+    return readOpenFile(fd.get(), reading);
 }
 
 } // namespace tm2

@@ -90,23 +90,47 @@ QByteArray id3v22Tag() {
     return header + frames;
 }
 
-// A version 2.3 tag flagged as unsynchronised as a whole. Its texts hold
-// no 0xFF byte, so unsynchronising leaves them as they are.
-QByteArray unsynchronisedId3v23Tag() {
-    const auto frame23 = [](const char* id, const QByteArray& data) {
-        const auto size = static_cast<quint32>(data.size());
-        QByteArray frame(id);
-        for (const int shift : {24, 16, 8, 0})
-            frame += char((size >> shift) & 0xFF);
-        return frame + QByteArray(2, '\0') + data;
-    };
-    const QByteArray frames =
-        frame23("TIT2", "\0Unsynchronised"_ba) + frame23("TPE1", "\0Whole"_ba);
+QByteArray frame23(const QByteArray& id, const QByteArray& data) {
+    const auto size = static_cast<quint32>(data.size());
+    QByteArray frame = id;
+    for (const int shift : {24, 16, 8, 0})
+        frame += char((size >> shift) & 0xFF);
+    return frame + QByteArray(2, '\0') + data;
+}
+
+// A version 2.3 tag of `frames` with the header flags `flags`.
+QByteArray id3v23Tag(const QByteArray& frames, char flags = 0) {
     const auto size = static_cast<quint32>(frames.size());
-    QByteArray header("ID3\x03\x00\x80"_ba);
+    QByteArray header("ID3\x03\x00"_ba);
+    header += flags;
     for (const int shift : {21, 14, 7, 0})
         header += char((size >> shift) & 0x7F);
     return header + frames;
+}
+
+// A version 2.3 tag flagged as unsynchronised as a whole. Its texts hold
+// no 0xFF byte, so unsynchronising leaves them as they are.
+QByteArray unsynchronisedId3v23Tag() {
+    return id3v23Tag(frame23("TIT2", "\0Unsynchronised"_ba) + frame23("TPE1", "\0Whole"_ba),
+                     char(0x80));
+}
+
+// A version 2.3 tag whose frames have version 2.2 names ended by a NUL, as
+// some writers make them.
+QByteArray id3v23TagWithShortNames() {
+    return id3v23Tag(frame23("TT2\0"_ba, "\0Short Names"_ba) + frame23("TP1\0"_ba, "\0Writer"_ba) +
+                     frame23("TYE\0"_ba, "\0"
+                                         "2010"_ba));
+}
+
+// A version 2.3 tag whose title frame begins in the first 512 bytes of the
+// file, after a private frame, and ends past them; then 3000 bytes of zeros
+// outside the tag before the audio.
+QByteArray id3v23TagAcrossTheFirstRead() {
+    return id3v23Tag(frame23("PRIV", "owner\0"_ba + QByteArray(394, 'x')) +
+                     frame23("TIT2", "\0"_ba + QByteArray(200, 'L')) +
+                     frame23("TPE1", "\0Across"_ba)) +
+           QByteArray(3000, '\0');
 }
 
 // The bytes this process has read from files so far.
@@ -226,6 +250,19 @@ private Q_SLOTS:
         QVERIFY(encode(song(u"unsync23.mp3"_s), 5.5, cbr128));
         QVERIFY(prepend(song(u"unsync23.mp3"_s), unsynchronisedId3v23Tag()));
 
+        QVERIFY(encode(song(u"short-names.mp3"_s), 5.5, cbr128));
+        QVERIFY(prepend(song(u"short-names.mp3"_s), id3v23TagWithShortNames()));
+
+        // At 320 kbit/s, so that the estimate (at 128) would be far off.
+        QVERIFY(encode(song(u"across.mp3"_s), 5.5, {u"-b"_s, u"320"_s, u"-t"_s}));
+        QVERIFY(prepend(song(u"across.mp3"_s), id3v23TagAcrossTheFirstRead()));
+
+        // An Info header in a first frame of 1044 bytes.
+        QVERIFY(encode(song(u"info320.mp3"_s), 20.5, {u"-b"_s, u"320"_s}));
+        QVERIFY(tagId3v2(song(u"info320.mp3"_s), 4, [&](TagLib::ID3v2::Tag& tag) {
+            addText(tag, "TIT2", u"Info"_s, latin1);
+        }));
+
         QFile noise(song(u"not-mp3.mp3"_s));
         QVERIFY(noise.open(QIODevice::WriteOnly) && noise.write(QByteArray(64000, '\x11')) > 0);
     }
@@ -270,6 +307,16 @@ private Q_SLOTS:
         QTest::newRow("2.3 unsynchronised as a whole")
             << u"unsync23.mp3"_s << true << QStringList{u"Unsynchronised"_s, u"Whole"_s, {}, {}, {}}
             << 255 << QString() << u" 00:05"_s;
+        QTest::newRow("2.3 with 2.2 frame names")
+            << u"short-names.mp3"_s << true
+            << QStringList{u"Short Names"_s, u"Writer"_s, {}, u"2010"_s, {}} << 255 << QString()
+            << u" 00:05"_s;
+        QTest::newRow("a title across the first read, zeros before the audio")
+            << u"across.mp3"_s << true << QStringList{QString(200, u'L'), u"Across"_s, {}, {}, {}}
+            << 255 << QString() << u" 00:05"_s;
+        QTest::newRow("CBR 320 with an Info header")
+            << u"info320.mp3"_s << true << QStringList{u"Info"_s, {}, {}, {}, {}} << 255
+            << QString() << u" 00:20"_s;
         QTest::newRow("picture only")
             << u"picture-only.mp3"_s << false << QStringList() << 0 << QString() << u" 00:05"_s;
         // No frame anywhere: the estimate stands (64000 bytes at 128 kbit/s).

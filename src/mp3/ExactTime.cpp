@@ -1,0 +1,74 @@
+#include "mp3/ExactTime.h"
+
+#include "mp3/DescriptorStream.h"
+#include "mp3/StreamFile.h"
+
+#include <taglib/mpegheader.h>
+#include <taglib/xingheader.h>
+
+#include <cmath>
+
+namespace tm2 {
+
+namespace {
+
+// The search for the first frame reads this much at a time.
+constexpr unsigned long SearchRead = 2048;
+
+// Two bytes that may begin a frame header: eleven set bits, and a second
+// byte that is not 0xFF (TagLib's own test before it reads a header).
+bool mayBeFrameSync(unsigned char first, unsigned char second) {
+    return first == 0xFF && second != 0xFF && (second & 0xE0) == 0xE0;
+}
+
+// The first frame at or after `start` that TagLib takes for a frame (its
+// next frame's header agrees with it), and its offset; none before `end`.
+std::optional<TagLib::MPEG::Header> firstFrame(DescriptorStream& stream, StreamFile& file,
+                                               long start, long end, long& offset) {
+    for (long at = start; at + 1 < end;) {
+        TagLib::ByteVector block = stream.keptFrom(at);
+        if (block.size() < 2)
+            block = stream.readAndKeep(at, SearchRead);
+        if (block.size() < 2)
+            return std::nullopt;
+        const long blockEnd = std::min(end, at + long(block.size()));
+        for (offset = at; offset + 1 < blockEnd; ++offset) {
+            const auto index = static_cast<unsigned int>(offset - at);
+            if (!mayBeFrameSync(static_cast<unsigned char>(block.at(index)),
+                                static_cast<unsigned char>(block.at(index + 1))))
+                continue;
+            if (TagLib::MPEG::Header header(&file, offset, true); header.isValid())
+                return header;
+        }
+        if (blockEnd == end)
+            return std::nullopt;
+        // The last byte may begin a frame whose second byte is in the next block.
+        at = blockEnd - 1;
+    }
+    return std::nullopt;
+}
+
+// Milliseconds rounded to the nearest, as whole seconds.
+int wholeSeconds(double milliseconds) {
+    return static_cast<int>(std::floor(milliseconds + 0.5)) / 1000;
+}
+
+} // namespace
+
+std::optional<int> exactSeconds(DescriptorStream& stream, long start, long end) {
+    StreamFile file(&stream);
+    long first = 0;
+    const std::optional<TagLib::MPEG::Header> header = firstFrame(stream, file, start, end, first);
+    if (!header)
+        return std::nullopt;
+    const TagLib::MPEG::XingHeader vbr(
+        stream.readAt(first, static_cast<unsigned long>(std::max(0, header->frameLength()))));
+    if (vbr.isValid() && header->samplesPerFrame() > 0 && header->sampleRate() > 0)
+        return wholeSeconds(header->samplesPerFrame() * 1000.0 / header->sampleRate() *
+                            vbr.totalFrames());
+    if (header->bitrate() > 0)
+        return wholeSeconds(double(end - first) * 8.0 / header->bitrate());
+    return 0;
+}
+
+} // namespace tm2
