@@ -82,7 +82,7 @@ void DescriptorStream::keep(long position, const TagLib::ByteVector& bytes) {
         return;
     if (kept_.size() == KeptBlocks)
         kept_.erase(kept_.begin());
-    kept_.push_back({position, bytes});
+    kept_.emplace_back(position, bytes);
 }
 
 TagLib::ByteVector DescriptorStream::readBlock(unsigned long length) {

@@ -30,6 +30,8 @@ public:
     void seek(long offset, Position p) override;
     long tell() const override { return position_; }
     long length() override { return length_; }
+    // The length, for readers that hold the stream as const.
+    long fileLength() const { return length_; }
     void truncate(long length) override;
 
     // The `length` bytes from `position` (fewer at the file's end; empty on

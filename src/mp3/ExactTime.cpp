@@ -6,7 +6,10 @@
 #include <taglib/mpegheader.h>
 #include <taglib/xingheader.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace tm2 {
 
@@ -48,6 +51,16 @@ std::optional<TagLib::MPEG::Header> firstFrame(DescriptorStream& stream, StreamF
     return std::nullopt;
 }
 
+// Whether `frame` holds the mark of a Xing, Info or VBRI header anywhere,
+// where TagLib's VBR header reader looks for them; most frames hold none,
+// and a plain search is far quicker than TagLib's.
+bool mayHoldVbrHeader(const TagLib::ByteVector& frame) {
+    const std::string_view bytes(frame.data(), frame.size());
+    return std::ranges::any_of(std::array{"Xing", "Info", "VBRI"}, [&](const char* mark) {
+        return bytes.find(mark) != std::string_view::npos;
+    });
+}
+
 // Milliseconds rounded to the nearest, as whole seconds.
 int wholeSeconds(double milliseconds) {
     return static_cast<int>(std::floor(milliseconds + 0.5)) / 1000;
@@ -61,11 +74,13 @@ std::optional<int> exactSeconds(DescriptorStream& stream, long start, long end) 
     const std::optional<TagLib::MPEG::Header> header = firstFrame(stream, file, start, end, first);
     if (!header)
         return std::nullopt;
-    const TagLib::MPEG::XingHeader vbr(
-        stream.readAt(first, static_cast<unsigned long>(std::max(0, header->frameLength()))));
-    if (vbr.isValid() && header->samplesPerFrame() > 0 && header->sampleRate() > 0)
-        return wholeSeconds(header->samplesPerFrame() * 1000.0 / header->sampleRate() *
-                            vbr.totalFrames());
+    const TagLib::ByteVector frame =
+        stream.readAt(first, static_cast<unsigned long>(std::max(0, header->frameLength())));
+    if (mayHoldVbrHeader(frame) && header->samplesPerFrame() > 0 && header->sampleRate() > 0) {
+        if (const TagLib::MPEG::XingHeader vbr(frame); vbr.isValid())
+            return wholeSeconds(header->samplesPerFrame() * 1000.0 / header->sampleRate() *
+                                vbr.totalFrames());
+    }
     if (header->bitrate() > 0)
         return wholeSeconds(double(end - first) * 8.0 / header->bitrate());
     return 0;

@@ -10,8 +10,11 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace tm2 {
 
@@ -34,11 +37,14 @@ struct FrameHeaders : TagLib::ID3v2::Frame {
 // The frames the texts come from, by the names they have in a tag of any
 // version; TagLib's factory gives each its version 2.4 name.
 bool isWanted(const TagLib::ByteVector& id) {
-    static const std::array<TagLib::ByteVector, 13> wanted{"TIT2", "TPE1", "TALB", "TDRC", "TYER",
-                                                           "TCON", "COMM", "TT2",  "TP1",  "TAL",
-                                                           "TYE",  "TCO",  "COM"};
+    using namespace std::string_view_literals;
+    static constexpr std::array wanted{"TIT2"sv, "TPE1"sv, "TALB"sv, "TDRC"sv, "TYER"sv,
+                                       "TCON"sv, "COMM"sv, "TT2"sv,  "TP1"sv,  "TAL"sv,
+                                       "TYE"sv,  "TCO"sv,  "COM"sv};
+    std::string_view name(id.data(), id.size());
     // Some writers put version 2.2 names, ended by a NUL, in version 2.3 tags.
-    const TagLib::ByteVector name = id.endsWith(TagLib::ByteVector(1, '\0')) ? id.mid(0, 3) : id;
+    if (name.size() == 4 && name.back() == '\0')
+        name.remove_suffix(1);
     return std::find(wanted.begin(), wanted.end(), name) != wanted.end();
 }
 
@@ -56,9 +62,12 @@ TagLib::String commentText(const TagLib::ID3v2::Frame& frame) {
     return {};
 }
 
-// The texts as the first frame of each name gives them.
+// Fills `texts` as the first frame of each name gives them. TagLib's texts
+// are copied at a cost, so they are written in place.
 class FirstFrames {
 public:
+    explicit FirstFrames(TagTexts& texts) : texts_(texts) {}
+
     void add(const TagLib::ID3v2::Frame& frame) {
         const TagLib::ByteVector& id = frame.frameID();
         if (id == "TIT2")
@@ -74,7 +83,6 @@ public:
         else if (id == "TCON")
             set(Genre, firstField(frame));
     }
-    const TagTexts& texts() const { return texts_; }
 
 private:
     enum Field { Title, Artist, Album, Year, Comment, Genre, Fields };
@@ -86,7 +94,7 @@ private:
                                                    &texts_.year,  &texts_.comment, &texts_.genre};
         *fields[field] = text;
     }
-    TagTexts texts_;
+    TagTexts& texts_;
     std::array<bool, Fields> seen_{};
 };
 
@@ -134,11 +142,9 @@ void addFrames(DescriptorStream& stream, const TagLib::ID3v2::Header& header, lo
 }
 
 // The texts of a tag TagLib read whole.
-TagTexts wholeTagTexts(const TagLib::ID3v2::Tag& tag) {
-    FirstFrames frames;
+void addWholeTagFrames(const TagLib::ID3v2::Tag& tag, FirstFrames& frames) {
     for (const TagLib::ID3v2::Frame* frame : tag.frameList())
         frames.add(*frame);
-    return frames.texts();
 }
 
 } // namespace
@@ -151,29 +157,30 @@ bool TagTexts::isEmpty() const {
 }
 
 Id3v2Read readId3v2Texts(DescriptorStream& stream) {
+    // One result, returned from every path, so that its texts are never
+    // copied.
+    Id3v2Read read;
     const TagLib::ByteVector start = stream.readAt(0, TagLib::ID3v2::Header::size());
-    if (!start.startsWith(TagLib::ID3v2::Header::fileIdentifier()))
-        return {};
+    if (start.size() < 3 || std::memcmp(start.data(), "ID3", 3) != 0)
+        return read;
     const TagLib::ID3v2::Header header(start);
     if (header.tagSize() == 0)
-        return {};
-    Id3v2Read read;
+        return read;
     read.end = long(header.completeTagSize());
     // What follows the tag: TagLib looks there for a second tag, and the
     // audio starts there.
     stream.readAndKeep(read.end, AudioStartRead);
 
+    FirstFrames frames(read.texts);
     const unsigned int version = header.majorVersion();
     if (version < 2 || version > 4 || (header.unsynchronisation() && version <= 3) ||
         header.extendedHeader()) {
         StreamFile file(&stream);
-        read.texts = wholeTagTexts(TagLib::ID3v2::Tag(&file, 0));
-        return read;
+        addWholeTagFrames(TagLib::ID3v2::Tag(&file, 0), frames);
+    } else {
+        const long bodyStart = long(TagLib::ID3v2::Header::size());
+        addFrames(stream, header, bodyStart, bodyStart + long(header.tagSize()), frames);
     }
-    FirstFrames frames;
-    const long bodyStart = long(TagLib::ID3v2::Header::size());
-    addFrames(stream, header, bodyStart, bodyStart + long(header.tagSize()), frames);
-    read.texts = frames.texts();
     return read;
 }
 

@@ -11,6 +11,10 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
+#include <span>
+#include <string_view>
+
 namespace tm2 {
 
 namespace {
@@ -18,10 +22,33 @@ namespace {
 // An ID3v1 tag is the file's last 128 bytes, starting "TAG".
 constexpr int Id3v1Size = 128;
 
+// Code points as rows may show them (see displayTagText); anything that is
+// not a code point shows as the replacement character.
+template <typename CodePoints> QString shownText(const CodePoints& codePoints) {
+    QString shown;
+    shown.reserve(qsizetype(codePoints.size()));
+    for (const auto point : codePoints) {
+        auto c = static_cast<char32_t>(point);
+        if (c == 0)
+            break;
+        if (c > 0x10FFFF || QChar::isSurrogate(c))
+            c = QChar::ReplacementCharacter;
+        if (c >= 0x20 && c < 0x7F) // most tags' texts: quickly
+            shown.append(QChar(static_cast<char16_t>(c)));
+        else if (QChar::isPrint(c))
+            shown.append(QStringView(QChar::fromUcs4(c)));
+        else
+            shown.append(QLatin1Char(' '));
+    }
+    while (shown.endsWith(QLatin1Char(' ')))
+        shown.chop(1);
+    return shown;
+}
+
 QString fromTagLib(const TagLib::String& text) {
-    // TagLib keeps a text as wide characters: code points here.
+    // TagLib keeps a text as wide characters, which are code points here.
     static_assert(sizeof(wchar_t) == sizeof(char32_t));
-    return displayTagText(QString::fromWCharArray(text.toCWString(), qsizetype(text.size())));
+    return shownText(std::span(text.toCWString(), text.size()));
 }
 
 TagLib::String apeItem(const TagLib::APE::Tag& tag, const char* key) {
@@ -41,6 +68,20 @@ TagTexts apeTexts(const TagLib::APE::Tag& tag) {
             apeItem(tag, "GENRE")};
 }
 
+// Whether the file's bytes at `at` are `mark`, taken from `lastBytes`, the
+// file's last bytes, when they hold them.
+bool holdsMark(const DescriptorStream& stream, std::span<const std::uint8_t> lastBytes, long at,
+               std::string_view mark) {
+    const long fileEnd = stream.fileLength();
+    const long lastStart = fileEnd - long(lastBytes.size());
+    if (at < 0 || at + long(mark.size()) > fileEnd)
+        return false;
+    if (!lastBytes.empty() && at >= lastStart)
+        return std::memcmp(lastBytes.data() + (at - lastStart), mark.data(), mark.size()) == 0;
+    const TagLib::ByteVector bytes = stream.readAt(at, mark.size());
+    return bytes.size() == mark.size() && std::memcmp(bytes.data(), mark.data(), mark.size()) == 0;
+}
+
 void fillTag(const TagTexts& fields, ModernSongData& song) {
     Id3v1Tag tag;
     tag.title = fromTagLib(fields.title);
@@ -58,27 +99,11 @@ void fillTag(const TagTexts& fields, ModernSongData& song) {
     song.tag = std::move(tag);
 }
 
-bool isPrintable(char32_t c) {
-    return QChar::isPrint(c);
-}
-
 } // namespace
 
 QString displayTagText(QStringView text) {
-    const qsizetype nul = text.indexOf(QChar(0));
-    const QStringView stored = nul < 0 ? text : text.left(nul);
-    QString shown;
-    shown.reserve(stored.size());
-    for (const char32_t c : stored.toUcs4()) {
-        // toUcs4 gives a lone surrogate as the replacement character.
-        if (isPrintable(c))
-            shown.append(QStringView(QChar::fromUcs4(c)));
-        else
-            shown.append(QLatin1Char(' '));
-    }
-    while (shown.endsWith(QLatin1Char(' ')))
-        shown.chop(1);
-    return shown;
+    // toUcs4 gives a lone surrogate as the replacement character.
+    return shownText(text.toUcs4());
 }
 
 TagGenre tagGenre(QStringView field) {
@@ -101,7 +126,7 @@ TagGenre tagGenre(QStringView field) {
     return {-1, name.toString()};
 }
 
-ModernSongData readModernSong(DescriptorStream& stream) {
+ModernSongData readModernSong(DescriptorStream& stream, std::span<const std::uint8_t> lastBytes) {
     ModernSongData song;
     const Id3v2Read id3v2 = readId3v2Texts(stream);
     if (!id3v2.texts.isEmpty())
@@ -112,11 +137,10 @@ ModernSongData readModernSong(DescriptorStream& stream) {
     // An ID3v1 tag, then an APE tag before it, end the audio.
     long audioEnd = fileEnd;
     if (fileEnd > long(Id3v1Size) + 1 &&
-        stream.readAt(fileEnd - long(Id3v1Size), 3) == TagLib::ByteVector("TAG"))
+        holdsMark(stream, lastBytes, fileEnd - long(Id3v1Size), "TAG"))
         audioEnd -= long(Id3v1Size);
     const long apeFooter = audioEnd - long(TagLib::APE::Footer::size());
-    if (apeFooter >= audioStart &&
-        stream.readAt(apeFooter, 8) == TagLib::APE::Footer::fileIdentifier()) {
+    if (apeFooter >= audioStart && holdsMark(stream, lastBytes, apeFooter, "APETAGEX")) {
         const TagLib::APE::Footer footer(stream.readAt(apeFooter, TagLib::APE::Footer::size()));
         if (!song.tag) {
             StreamFile file(&stream);

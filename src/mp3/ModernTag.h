@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace tm2 {
 
@@ -30,11 +32,13 @@ class DescriptorStream;
 // costs, per kilobyte, about a third of what a read call itself costs.
 constexpr unsigned long ModernHeadRead = 512;
 
-// Reads the song file under `stream` (not reopened, not changed); blocks
-// the caller already read, its start and end, are best kept in the stream.
-// An ID3v2 tag at the file's start wins over an APE tag; a tag whose texts
-// are all empty counts as none.
-ModernSongData readModernSong(DescriptorStream& stream);
+// Reads the song file under `stream` (not reopened, not changed); the
+// file's start, when the caller read it, is best kept in the stream, and
+// `lastBytes` are the file's last bytes when the caller read them. An ID3v2
+// tag at the file's start wins over an APE tag; a tag whose texts are all
+// empty counts as none.
+ModernSongData readModernSong(DescriptorStream& stream,
+                              std::span<const std::uint8_t> lastBytes = {});
 
 // A tag text as rows may show it: up to its first NUL, a lone surrogate the
 // replacement character, every other character that is not printable

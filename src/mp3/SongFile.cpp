@@ -54,16 +54,14 @@ SongFileBytes readOpenFile(int fd, SongReading reading) {
         if (!readExactlyAt(fd, length - tagSize, std::as_writable_bytes(std::span(bytes.tagBlock))))
             return unreadable;
         bytes.hasTagBlock = true;
-        if (stream)
-            stream->keep(static_cast<long>(length - tagSize),
-                         TagLib::ByteVector(reinterpret_cast<const char*>(bytes.tagBlock.data()),
-                                            static_cast<unsigned int>(bytes.tagBlock.size())));
     }
 
     bytes.readable = true;
     bytes.length = length;
     if (stream)
-        bytes.modern = std::make_shared<const ModernSongData>(readModernSong(*stream));
+        bytes.modern = std::make_shared<const ModernSongData>(readModernSong(
+            *stream, bytes.hasTagBlock ? std::span<const std::uint8_t>(bytes.tagBlock)
+                                       : std::span<const std::uint8_t>()));
     return bytes;
 }
 
