@@ -66,7 +66,7 @@ TagLib::String commentText(const TagLib::ID3v2::Frame& frame) {
 // are copied at a cost, so they are written in place.
 class FirstFrames {
 public:
-    explicit FirstFrames(TagTexts& texts) : texts_(texts) {}
+    explicit FirstFrames(ModernTagTexts& texts) : texts_(texts) {}
 
     void add(const TagLib::ID3v2::Frame& frame) {
         const TagLib::ByteVector& id = frame.frameID();
@@ -94,7 +94,7 @@ private:
                                                    &texts_.year,  &texts_.comment, &texts_.genre};
         *fields[field] = text;
     }
-    TagTexts& texts_;
+    ModernTagTexts& texts_;
     std::array<bool, Fields> seen_{};
 };
 
@@ -149,7 +149,7 @@ void addWholeTagFrames(const TagLib::ID3v2::Tag& tag, FirstFrames& frames) {
 
 } // namespace
 
-bool TagTexts::isEmpty() const {
+bool ModernTagTexts::isEmpty() const {
     for (const TagLib::String* text : {&title, &artist, &album, &year, &comment, &genre})
         if (!text->isEmpty())
             return false;

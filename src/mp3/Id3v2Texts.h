@@ -7,7 +7,7 @@ namespace tm2 {
 class DescriptorStream;
 
 // The texts of a tag that rows show, as TagLib gives them.
-struct TagTexts {
+struct ModernTagTexts {
     TagLib::String title, artist, album, year, comment, genre;
 
     bool isEmpty() const;
@@ -16,7 +16,7 @@ struct TagTexts {
 // What the ID3v2 tag at the start of a song file gives.
 struct Id3v2Read {
     // All empty when there is no tag.
-    TagTexts texts;
+    ModernTagTexts texts;
     // Where the audio after the tag begins; 0 without a tag.
     long end = 0;
 };

@@ -59,7 +59,7 @@ TagLib::String apeItem(const TagLib::APE::Tag& tag, const char* key) {
     return item->second.values().front();
 }
 
-TagTexts apeTexts(const TagLib::APE::Tag& tag) {
+ModernTagTexts apeTexts(const TagLib::APE::Tag& tag) {
     return {tag.title(),
             tag.artist(),
             tag.album(),
@@ -82,7 +82,7 @@ bool holdsMark(const DescriptorStream& stream, std::span<const std::uint8_t> las
     return bytes.size() == mark.size() && std::memcmp(bytes.data(), mark.data(), mark.size()) == 0;
 }
 
-void fillTag(const TagTexts& fields, ModernSongData& song) {
+void fillTag(const ModernTagTexts& fields, ModernSongData& song) {
     Id3v1Tag tag;
     tag.title = fromTagLib(fields.title);
     tag.artist = fromTagLib(fields.artist);
@@ -145,7 +145,7 @@ ModernSongData readModernSong(DescriptorStream& stream, std::span<const std::uin
         if (!song.tag) {
             StreamFile file(&stream);
             const TagLib::APE::Tag ape(&file, apeFooter);
-            if (const TagTexts texts = apeTexts(ape); !texts.isEmpty())
+            if (const ModernTagTexts texts = apeTexts(ape); !texts.isEmpty())
                 fillTag(texts, song);
         }
         audioEnd = std::max(audioStart, audioEnd - long(footer.completeTagSize()));
