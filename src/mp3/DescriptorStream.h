@@ -56,6 +56,7 @@ private:
     long position_ = 0;
 
     struct KeptBlock {
+        KeptBlock(long at, const TagLib::ByteVector& kept) : position(at), bytes(kept) {}
         long position = 0;
         TagLib::ByteVector bytes;
     };
