@@ -29,21 +29,23 @@ SongFileBytes readOpenFile(int fd, SongReading reading) {
 
     // With modern tags the file's start is read as one block, which the
     // tag reader goes on with; the header bytes are taken from it.
+    constexpr qint64 headerEnd = 3;
+    std::array<std::uint8_t, 2> header{};
+    bool headerRead = false;
     std::optional<DescriptorStream> stream;
-    TagLib::ByteVector head;
     if (reading == SongReading::WithModernTags && bytes.regularFile) {
         stream.emplace(fd, static_cast<long>(length));
-        head = stream->readAndKeep(0, ModernHeadRead);
+        const TagLib::ByteVector head = stream->readAndKeep(0, ModernHeadRead);
         if (qint64(head.size()) != std::min(length, qint64(ModernHeadRead)))
             return unreadable;
+        if (length >= headerEnd) {
+            std::memcpy(header.data(), head.data() + 1, header.size());
+            headerRead = true;
+        }
     }
 
-    constexpr qint64 headerEnd = 3;
     if (length >= headerEnd) {
-        std::array<std::uint8_t, 2> header{};
-        if (stream)
-            std::memcpy(header.data(), head.data() + 1, header.size());
-        else if (!readExactlyAt(fd, 1, std::as_writable_bytes(std::span(header))))
+        if (!headerRead && !readExactlyAt(fd, 1, std::as_writable_bytes(std::span(header))))
             return unreadable;
         bytes.versionByte = header[0];
         bytes.bitrateByte = header[1];
