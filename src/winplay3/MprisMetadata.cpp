@@ -3,6 +3,7 @@
 #include "core/fs/PathCodec.h"
 #include "core/fs/PathFileSystem.h"
 #include "mp3/Id3v1Tag.h"
+#include "winplay3/Id3v2Names.h"
 #include "winplay3/SongLabel.h"
 
 #include <QDBusObjectPath>
@@ -41,12 +42,23 @@ std::optional<QString> pathOfFileUrl(const QString& url) {
 SongFields readSongFields(const QString& path) {
     SongFields fields;
     if (const auto tag = parseId3v1Tag(readSongFile(path))) {
+        fields.hasId3v1Tag = true;
         fields.title = tag->title.trimmed();
         fields.artist = tag->artist.trimmed();
         fields.album = tag->album.trimmed();
     }
     if (fields.title.isEmpty())
         fields.title = plainSongLabel(path);
+    return fields;
+}
+
+SongFields withId3v2Names(SongFields fields, const Id3v2Names& names) {
+    if (fields.hasId3v1Tag)
+        return fields;
+    if (!names.title.trimmed().isEmpty())
+        fields.title = names.title.trimmed();
+    if (!names.artist.trimmed().isEmpty())
+        fields.artist = names.artist.trimmed();
     return fields;
 }
 

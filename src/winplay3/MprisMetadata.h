@@ -30,8 +30,16 @@ struct SongFields {
     QString title;
     QString artist;
     QString album;
+    // Whether the song has an ID3v1 tag; without one, the names of its
+    // ID3v2 tag may stand in (see withId3v2Names).
+    bool hasId3v1Tag = false;
 };
 SongFields readSongFields(const QString& path);
+
+struct Id3v2Names;
+// `fields` of a song without an ID3v1 tag with the title and artist of its
+// ID3v2 tag where it has them; the fields of a song with one, unchanged.
+SongFields withId3v2Names(SongFields fields, const Id3v2Names& names);
 
 // The Metadata map of list entry `index` (`path`): the length only once it
 // is known (above zero), the artist and album only when not blank. An

@@ -25,7 +25,8 @@ QString currentPath(const PlayQueue& queue) {
 } // namespace
 
 MprisService::MprisService(PlayerWindow& window, QObject* parent)
-    : QObject(parent), window_(window) {
+    : QObject(parent), window_(window), nameReader_(new Id3v2NameReader(this)) {
+    connect(nameReader_, &Id3v2NameReader::namesRead, this, &MprisService::takeId3v2Names);
     new MprisRootAdaptor(this);
     new MprisPlayerAdaptor(this);
 
@@ -102,8 +103,17 @@ const SongFields& MprisService::fieldsOf(const QString& path) const {
     if (path != fieldsPath_) {
         fields_ = readSongFields(path);
         fieldsPath_ = path;
+        if (!fields_.hasId3v1Tag)
+            nameReader_->read(path);
     }
     return fields_;
+}
+
+void MprisService::takeId3v2Names(const QString& path, const Id3v2Names& names) {
+    if (path != fieldsPath_)
+        return;
+    fields_ = withId3v2Names(fields_, names);
+    scheduleAnnouncement();
 }
 
 qlonglong MprisService::positionMicroseconds() const {

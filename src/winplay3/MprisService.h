@@ -1,5 +1,6 @@
 #pragma once
 
+#include "winplay3/Id3v2NameReader.h"
 #include "winplay3/MprisMetadata.h"
 
 #include <QDBusConnection>
@@ -67,6 +68,8 @@ private:
     void scheduleAnnouncement();
     void announceChanges();
     const SongFields& fieldsOf(const QString& path) const;
+    // The ID3v2 names of a song without an ID3v1 tag, read meanwhile.
+    void takeId3v2Names(const QString& path, const Id3v2Names& names);
 
     PlayerWindow& window_;
     std::optional<QDBusConnection> bus_;
@@ -75,6 +78,7 @@ private:
     // The tag fields of the last song asked for, read once.
     mutable QString fieldsPath_;
     mutable SongFields fields_;
+    Id3v2NameReader* nameReader_;
 };
 
 } // namespace tm2::winplay3

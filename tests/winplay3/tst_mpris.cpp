@@ -169,7 +169,11 @@ private Q_SLOTS:
                              pathToBytes(secondPath()).constData()),
                  0);
         QVERIFY(makeToneMp3(at(u"short.mp3"_s), toneRate / 2));
+        QVERIFY(
+            makeToneMp3(at(u"id3v2.mp3"_s), songSeconds * toneRate,
+                        {u"--id3v2-only"_s, u"--tt"_s, u"Modern Tone"_s, u"--ta"_s, u"Tag Two"_s}));
         writeFile(at(u"list.m3u"_s), "first.mp3\n" + secondName + "\n");
+        writeFile(at(u"modern.m3u"_s), "first.mp3\nid3v2.mp3\n");
         writeFile(at(u"lsan.supp"_s), "leak:libdbus-1.so\n");
     }
 
@@ -230,6 +234,27 @@ private Q_SLOTS:
         QCOMPARE(metadata(u"xesam:artist"_s), QString());
         QCOMPARE(property(playerInterface, u"CanGoNext"_s), QVariant(false));
         QCOMPARE(property(playerInterface, u"CanGoPrevious"_s), QVariant(true));
+    }
+
+    // A song with only an ID3v2 tag is named from it, also while the player
+    // stands stopped: the tag is read off the window's thread, and the names
+    // are announced.
+    void namesASongFromItsId3v2Tag() {
+        startPlayer(u"modern.m3u"_s);
+        QCOMPARE(playerctl({u"stop"_s}), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(playerctl({u"status"_s}), u"Stopped"_s, waitMs);
+        SignalRecorder recorder;
+        QVERIFY(connection_->connect(busName, objectPath, u"org.freedesktop.DBus.Properties"_s,
+                                     u"PropertiesChanged"_s, &recorder,
+                                     SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+        QCOMPARE(playerctl({u"next"_s}), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            metadataMap(recorder.lastChange(u"Metadata"_s)).value(u"xesam:title"_s).toString(),
+            u"Modern Tone"_s, waitMs);
+        const QVariantMap announced = metadataMap(recorder.lastChange(u"Metadata"_s));
+        QCOMPARE(announced.value(u"xesam:artist"_s).toStringList(), QStringList{u"Tag Two"_s});
+        QCOMPARE(metadata(u"xesam:title"_s), u"Modern Tone"_s);
+        QCOMPARE(metadata(u"xesam:url"_s), u"file://"_s + at(u"id3v2.mp3"_s));
     }
 
     // playerctl's commands act on the player as its buttons and sliders do.
