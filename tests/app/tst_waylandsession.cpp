@@ -1,7 +1,9 @@
 // The built program on a Wayland compositor without any X server (weston,
-// headless): it starts, "Play" starts the player, and following the
-// player's window, which needs X11, quietly finds nothing. The player is the
-// built one, on Wayland too, writing its sound into a WAV file.
+// headless): it starts and "Play" starts the player. Without a session bus
+// the player is left alone; with one, the program follows it over the
+// player's media-player interface, since its window cannot be seen. The
+// player is the built one, on Wayland too, writing its sound into a WAV
+// file.
 
 #include "core/fs/PathCodec.h"
 #include "support/Fixtures.h"
@@ -9,6 +11,10 @@
 #include "support/ProcessStatus.h"
 #include "support/SettingsFileBuilder.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,6 +25,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 using namespace tm2;
@@ -45,6 +52,24 @@ QList<pid_t> processesMentioning(const QByteArray& text) {
     return found;
 }
 
+// Whether the tool is there; where it is missing a build machine fails the
+// test (its package list installs it), anywhere else it is passed over.
+bool haveTool(const QString& name) {
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
+#define REQUIRE_TOOL(name)                                                                         \
+    do {                                                                                           \
+        if (!haveTool(name)) {                                                                     \
+            if (qEnvironmentVariableIsSet("CI"))                                                   \
+                QFAIL(qPrintable(name + u" is not installed"_s));                                  \
+            QSKIP(qPrintable(name + u" is not installed"_s));                                      \
+        }                                                                                          \
+    } while (false)
+
+qint64 sizeOf(const QString& path) {
+    return QFileInfo(path).size();
+}
+
 void endProcess(QProcess& process) {
     if (process.state() == QProcess::NotRunning)
         return;
@@ -66,16 +91,72 @@ private:
 
     QString path(const QString& name) const { return dir_.filePath(name); }
 
+    // A song of `seconds`, the built player named as the bundled one (so it
+    // is asked to start minimised), and a settings file naming both with
+    // the song in the playlist.
+    static void prepareWork(const QTemporaryDir& work, int seconds) {
+        QVERIFY(work.isValid());
+        const QString music = work.filePath(u"music"_s);
+        QVERIFY(QDir().mkpath(music));
+        QVERIFY(QDir().mkpath(work.filePath(u"player"_s)));
+        const QString song = music + u"/one.mp3"_s;
+        QVERIFY2(makeToneMp3(song, qint64(seconds) * toneRate), "lame failed");
+        const QString player = work.filePath(u"player/winplay3"_s);
+        QVERIFY(QFile::link(QStringLiteral(WINPLAY3_EXECUTABLE), player));
+        writeFile(work.filePath(u"tumblemix2.ini"_s),
+                  SettingsFileBuilder().playerPath(player).lastPath(music).songs({song}).text());
+    }
+
+    // The program's world: the compositor, no X server, `busAddress` as the
+    // session bus (none when empty), and the player's sound `output`; the
+    // started player inherits it.
+    QProcessEnvironment environment(const QString& platform, const QString& busAddress,
+                                    const QString& output) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(u"DISPLAY"_s);
+        env.remove(u"XDG_SESSION_TYPE"_s);
+        env.remove(u"QT_QPA_PLATFORM"_s);
+        if (!platform.isEmpty())
+            env.insert(u"QT_QPA_PLATFORM"_s, platform);
+        env.insert(u"WAYLAND_DISPLAY"_s, socket_);
+        // The runtime folder holds no bus, so without an address there is none.
+        env.insert(u"XDG_RUNTIME_DIR"_s, runtime_);
+        env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+        if (!busAddress.isEmpty())
+            env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, busAddress);
+        env.insert(u"WINPLAY3_OUTPUT"_s, output);
+        env.insert(u"LSAN_OPTIONS"_s,
+                   u"suppressions=" QT_TESTCASE_SOURCEDIR "/support/lsan-wayland.supp"_s);
+        return env;
+    }
+
+    // Starts the program, which presses "Play" once its window is up, and
+    // waits until the player plays.
+    static void startAndPlay(QProcess& program, const QTemporaryDir& work,
+                             const QProcessEnvironment& env, const std::function<bool()>& plays) {
+        program.setWorkingDirectory(work.path());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TM2_EXECUTABLE), {u"--click-when-shown"_s, u"Command24"_s});
+        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        const bool played =
+            QTest::qWaitFor([&] { return program.state() != QProcess::Running || plays(); }, slow);
+        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+        QVERIFY2(played, "the player did not play");
+    }
+
+    // A termination request ends the program the ordinary way.
+    static void terminate(QProcess& program) {
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(program.processId()), slow);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(slow));
+        const QByteArray errors = program.readAllStandardError();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit, errors.constData());
+        QVERIFY2(program.exitCode() == 0, errors.constData());
+    }
+
 private Q_SLOTS:
     void initTestCase() {
-        const QString weston = QStandardPaths::findExecutable(u"weston"_s);
-        if (weston.isEmpty()) {
-            // On a build machine the package list installs it: missing
-            // there, it is a fault, not a reason to pass over the test.
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL("weston is not installed");
-            QSKIP("weston is not installed");
-        }
+        REQUIRE_TOOL(u"weston"_s);
         QVERIFY(dir_.isValid());
         runtime_ = path(u"run"_s);
         QVERIFY(QDir().mkpath(runtime_));
@@ -89,8 +170,9 @@ private Q_SLOTS:
         env.remove(u"WAYLAND_DISPLAY"_s);
         weston_.setProcessEnvironment(env);
         weston_.setProcessChannelMode(QProcess::MergedChannels);
-        weston_.start(weston, {u"--backend=headless-backend.so"_s, u"--socket="_s + socket_,
-                               u"--idle-time=0"_s, u"--no-config"_s});
+        weston_.start(QStandardPaths::findExecutable(u"weston"_s),
+                      {u"--backend=headless-backend.so"_s, u"--socket="_s + socket_,
+                       u"--idle-time=0"_s, u"--no-config"_s});
         QVERIFY2(weston_.waitForStarted(slow), qPrintable(weston_.errorString()));
         const QString socketPath = runtime_ + u'/' + socket_;
         if (!QTest::qWaitFor([&] { return QFileInfo::exists(socketPath); }, slow))
@@ -98,8 +180,10 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { endProcess(weston_); }
 
-    // The platform the program picks by itself without DISPLAY, and the
-    // one a user names.
+    // Without a session bus: the platform the program picks by itself
+    // without DISPLAY, and the one a user names. Following the player's
+    // window, which needs X11, quietly finds nothing, and the player is
+    // left playing.
     void playStartsThePlayer_data() {
         QTest::addColumn<QString>("platform");
         QTest::newRow("picked by the program") << QString();
@@ -108,61 +192,118 @@ private Q_SLOTS:
     void playStartsThePlayer() {
         QFETCH(QString, platform);
         QTemporaryDir work(path(u"work-XXXXXX"_s));
-        QVERIFY(work.isValid());
-        const QString music = work.filePath(u"music"_s);
-        QVERIFY(QDir().mkpath(music));
-        QVERIFY(QDir().mkpath(work.filePath(u"player"_s)));
-        const QString song = music + u"/one.mp3"_s;
-        QVERIFY2(makeToneMp3(song, toneRate), "lame failed");
-        // Named as the bundled player, so it is asked to start minimised.
-        const QString player = work.filePath(u"player/winplay3"_s);
-        QVERIFY(QFile::link(QStringLiteral(WINPLAY3_EXECUTABLE), player));
+        prepareWork(work, 1);
+        if (QTest::currentTestFailed())
+            return;
+        // The player writes its sound into a file.
         const QString wav = work.filePath(u"out.wav"_s);
-        writeFile(work.filePath(u"tumblemix2.ini"_s),
-                  SettingsFileBuilder().playerPath(player).lastPath(music).songs({song}).text());
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(u"DISPLAY"_s);
-        env.remove(u"XDG_SESSION_TYPE"_s);
-        env.remove(u"QT_QPA_PLATFORM"_s);
-        if (!platform.isEmpty())
-            env.insert(u"QT_QPA_PLATFORM"_s, platform);
-        env.insert(u"WAYLAND_DISPLAY"_s, socket_);
-        env.insert(u"XDG_RUNTIME_DIR"_s, runtime_);
-        // The started player inherits these: its sound goes to a file.
-        env.insert(u"WINPLAY3_OUTPUT"_s, u"wav:"_s + wav);
-        env.insert(u"LSAN_OPTIONS"_s,
-                   u"suppressions=" QT_TESTCASE_SOURCEDIR "/support/lsan-wayland.supp"_s);
         QProcess program;
-        program.setWorkingDirectory(work.path());
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(TM2_EXECUTABLE), {u"--click-when-shown"_s, u"Command24"_s});
-        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
-
-        // The player decodes the playlist's song into its file.
-        const bool played = QTest::qWaitFor(
-            [&] { return program.state() != QProcess::Running || QFileInfo(wav).size() > 44 * 4; },
-            slow);
+        startAndPlay(program, work, environment(platform, QString(), u"wav:"_s + wav),
+                     [&] { return sizeOf(wav) > 44 * 4; });
         const QList<pid_t> players = processesMentioning(pathToBytes(work.path()));
         const auto endPlayers = qScopeGuard([&] {
             for (const pid_t pid : players)
                 ::kill(pid, SIGKILL);
         });
-        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
-        QVERIFY2(played, "the player wrote no sound");
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!players.isEmpty());
 
         // A few of the once-a-second looks for the player's window pass
-        // without an X server, and a termination request ends the program
-        // the ordinary way.
+        // without an X server.
         QTest::qWait(2500);
         QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
-        QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(program.processId()), slow);
-        ::kill(pid_t(program.processId()), SIGTERM);
-        QVERIFY(program.waitForFinished(slow));
-        const QByteArray errors = program.readAllStandardError();
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit, errors.constData());
-        QVERIFY2(program.exitCode() == 0, errors.constData());
+        terminate(program);
+        if (QTest::currentTestFailed())
+            return;
+        for (const pid_t pid : players)
+            QVERIFY(::kill(pid, 0) == 0);
+    }
+
+    // With a session bus the program follows the bundled player over it:
+    // shut-down raises the player, as it shows the window on X11, and
+    // leaves it playing.
+    void followsThePlayerOverTheBus() {
+        REQUIRE_TOOL(u"dbus-daemon"_s);
+        REQUIRE_TOOL(u"dbus-monitor"_s);
+        QProcess bus;
+        bus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+        QVERIFY(bus.waitForStarted(slow));
+        const auto endBus = qScopeGuard([&] { endProcess(bus); });
+        QTRY_VERIFY_WITH_TIMEOUT(bus.canReadLine(), slow);
+        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+        const QString connectionName = u"wayland-session-test"_s;
+        const auto disconnect =
+            qScopeGuard([&] { QDBusConnection::disconnectFromBus(connectionName); });
+        const QDBusConnection connection = QDBusConnection::connectToBus(address, connectionName);
+        QVERIFY(connection.isConnected());
+        // What is called on the player's root interface, and to whom.
+        QProcess monitor;
+        monitor.start(u"dbus-monitor"_s,
+                      {u"--address"_s, address, u"interface='org.mpris.MediaPlayer2'"_s});
+        QVERIFY(monitor.waitForStarted(slow));
+        const auto endMonitor = qScopeGuard([&] { endProcess(monitor); });
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.bytesAvailable() > 0, slow);
+        QByteArray monitored;
+        const auto callsTo = [&](const QString& owner) {
+            monitored += monitor.readAllStandardOutput();
+            QStringList calls;
+            for (const QByteArray& line : monitored.split('\n')) {
+                if (line.startsWith("method call") &&
+                    line.contains("destination=" + owner.toUtf8() + ' '))
+                    calls.append(QString::fromUtf8(line.mid(line.indexOf("member=") + 7)));
+            }
+            return calls;
+        };
+
+        QTemporaryDir work(path(u"work-XXXXXX"_s));
+        prepareWork(work, 30);
+        if (QTest::currentTestFailed())
+            return;
+        // The player's sound goes nowhere, at the song's pace: it plays as
+        // long as the song, as the bus tells.
+        const QString busName = u"org.mpris.MediaPlayer2.winplay3"_s;
+        const auto playerProperty = [&](const QString& name) {
+            QDBusMessage get =
+                QDBusMessage::createMethodCall(busName, u"/org/mpris/MediaPlayer2"_s,
+                                               u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+            get << u"org.mpris.MediaPlayer2.Player"_s << name;
+            const QDBusMessage reply = connection.call(get);
+            return reply.arguments().isEmpty()
+                       ? QVariant()
+                       : reply.arguments().first().value<QDBusVariant>().variant();
+        };
+        const auto playing = [&] {
+            return playerProperty(u"PlaybackStatus"_s).toString() == u"Playing"_s;
+        };
+        QProcess program;
+        startAndPlay(program, work, environment(QString(), address, u"null"_s), playing);
+        const QList<pid_t> players = processesMentioning(pathToBytes(work.path()));
+        const auto endPlayers = qScopeGuard([&] {
+            for (const pid_t pid : players)
+                ::kill(pid, SIGKILL);
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!players.isEmpty());
+        const QString player = connection.interface()->serviceOwner(busName);
+
+        // The once-a-second looks find the player and leave it be.
+        QTest::qWait(2500);
+        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+        QCOMPARE(callsTo(player), QStringList());
+
+        terminate(program);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(callsTo(player), QStringList{u"Raise"_s}, slow);
+        // The same player plays on.
+        QCOMPARE(connection.interface()->serviceOwner(busName).value(), player);
+        QVERIFY(playing());
+        const qlonglong position = playerProperty(u"Position"_s).toLongLong();
+        QTRY_VERIFY_WITH_TIMEOUT(playerProperty(u"Position"_s).toLongLong() > position + 1000000,
+                                 slow);
+        QVERIFY(playing());
     }
 };
 
