@@ -61,8 +61,8 @@ bool haveTool(const QString& name) {
     do {                                                                                           \
         if (!haveTool(name)) {                                                                     \
             if (qEnvironmentVariableIsSet("CI"))                                                   \
-                QFAIL(qPrintable(name + u" is not installed"_s));                                  \
-            QSKIP(qPrintable(name + u" is not installed"_s));                                      \
+                QFAIL(qPrintable((name) + u" is not installed"_s));                                \
+            QSKIP(qPrintable((name) + u" is not installed"_s));                                    \
         }                                                                                          \
     } while (false)
 
