@@ -70,6 +70,28 @@ qint64 sizeOf(const QString& path) {
     return QFileInfo(path).size();
 }
 
+// A desktop's tray host as the StatusNotifier protocol has it, reduced to
+// what a program needs to put its tray icons up: it takes their
+// registrations. An icon is up while the service it registered is on the
+// bus.
+class TrayHost : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
+public:
+    QStringList registered;
+
+    bool isHostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+    QStringList items() const { return registered; }
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString& service) { registered.append(service); }
+    void RegisterStatusNotifierHost(const QString&) {}
+};
+
 void endProcess(QProcess& process) {
     if (process.state() == QProcess::NotRunning)
         return;
@@ -221,8 +243,9 @@ private Q_SLOTS:
     }
 
     // With a session bus the program follows the bundled player over it:
-    // shut-down raises the player, as it shows the window on X11, and
-    // leaves it playing.
+    // its tray icon is up while the player is out of sight, "Restore"
+    // raises it, and shut-down raises it, as it shows the window on X11,
+    // and leaves it playing.
     void followsThePlayerOverTheBus() {
         REQUIRE_TOOL(u"dbus-daemon"_s);
         REQUIRE_TOOL(u"dbus-monitor"_s);
@@ -235,8 +258,13 @@ private Q_SLOTS:
         const QString connectionName = u"wayland-session-test"_s;
         const auto disconnect =
             qScopeGuard([&] { QDBusConnection::disconnectFromBus(connectionName); });
-        const QDBusConnection connection = QDBusConnection::connectToBus(address, connectionName);
+        QDBusConnection connection = QDBusConnection::connectToBus(address, connectionName);
         QVERIFY(connection.isConnected());
+        TrayHost tray;
+        QVERIFY(connection.registerObject(u"/StatusNotifierWatcher"_s, &tray,
+                                          QDBusConnection::ExportAllSlots |
+                                              QDBusConnection::ExportAllProperties));
+        QVERIFY(connection.registerService(u"org.kde.StatusNotifierWatcher"_s));
         // What is called on the player's root interface, and to whom.
         QProcess monitor;
         monitor.start(u"dbus-monitor"_s,
@@ -288,15 +316,33 @@ private Q_SLOTS:
         QVERIFY(!players.isEmpty());
         const QString player = connection.interface()->serviceOwner(busName);
 
-        // The once-a-second looks find the player and leave it be.
+        // The player was started out of sight: its tray icon comes up (the
+        // main window is shown, so the main icon is not), and the
+        // once-a-second looks leave the player be.
+        QTRY_COMPARE_WITH_TIMEOUT(tray.registered.size(), 1, slow);
+        const QString playerIcon = tray.registered.first();
+        QVERIFY(connection.interface()->isServiceRegistered(playerIcon));
         QTest::qWait(2500);
         QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
         QCOMPARE(callsTo(player), QStringList());
+        QVERIFY(connection.interface()->isServiceRegistered(playerIcon));
+
+        // A click on the icon restores the player: it is raised, and its
+        // icon goes for good.
+        QDBusMessage click = QDBusMessage::createMethodCall(
+            playerIcon, u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s, u"Activate"_s);
+        click << 0 << 0;
+        QCOMPARE(connection.call(click).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(callsTo(player), QStringList{u"Raise"_s}, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!connection.interface()->isServiceRegistered(playerIcon), slow);
+        QTest::qWait(2500);
+        QCOMPARE(tray.registered.size(), 1);
+        QVERIFY(playing());
 
         terminate(program);
         if (QTest::currentTestFailed())
             return;
-        QTRY_COMPARE_WITH_TIMEOUT(callsTo(player), QStringList{u"Raise"_s}, slow);
+        QTRY_COMPARE_WITH_TIMEOUT(callsTo(player), (QStringList{u"Raise"_s, u"Raise"_s}), slow);
         // The same player plays on.
         QCOMPARE(connection.interface()->serviceOwner(busName).value(), player);
         QVERIFY(playing());
