@@ -70,6 +70,17 @@ qint64 sizeOf(const QString& path) {
     return QFileInfo(path).size();
 }
 
+// The started program and all it has written to stderr so far.
+struct Program {
+    QProcess process;
+    QByteArray errors;
+
+    const char* said() {
+        errors += process.readAllStandardError();
+        return errors.constData();
+    }
+};
+
 // A desktop's tray host as the StatusNotifier protocol has it, reduced to
 // what a program needs to put its tray icons up: it takes their
 // registrations. An icon is up while the service it registered is on the
@@ -147,6 +158,8 @@ private:
         if (!busAddress.isEmpty())
             env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, busAddress);
         env.insert(u"WINPLAY3_OUTPUT"_s, output);
+        // Qt's warnings go to stderr, not to the journal.
+        env.insert(u"QT_FORCE_STDERR_LOGGING"_s, u"1"_s);
         env.insert(u"LSAN_OPTIONS"_s,
                    u"suppressions=" QT_TESTCASE_SOURCEDIR "/support/lsan-wayland.supp"_s);
         return env;
@@ -154,26 +167,30 @@ private:
 
     // Starts the program, which presses "Play" once its window is up, and
     // waits until the player plays.
-    static void startAndPlay(QProcess& program, const QTemporaryDir& work,
+    static void startAndPlay(Program& program, const QTemporaryDir& work,
                              const QProcessEnvironment& env, const std::function<bool()>& plays) {
-        program.setWorkingDirectory(work.path());
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(TM2_EXECUTABLE), {u"--click-when-shown"_s, u"Command24"_s});
-        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        QProcess& process = program.process;
+        process.setWorkingDirectory(work.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(TM2_EXECUTABLE), {u"--click-when-shown"_s, u"Command24"_s});
+        QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
         const bool played =
-            QTest::qWaitFor([&] { return program.state() != QProcess::Running || plays(); }, slow);
-        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+            QTest::qWaitFor([&] { return process.state() != QProcess::Running || plays(); }, slow);
+        QVERIFY2(process.state() == QProcess::Running, program.said());
         QVERIFY2(played, "the player did not play");
     }
 
-    // A termination request ends the program the ordinary way.
-    static void terminate(QProcess& program) {
-        QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(program.processId()), slow);
-        ::kill(pid_t(program.processId()), SIGTERM);
-        QVERIFY(program.waitForFinished(slow));
-        const QByteArray errors = program.readAllStandardError();
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit, errors.constData());
-        QVERIFY2(program.exitCode() == 0, errors.constData());
+    // A termination request ends the program the ordinary way; nothing it
+    // said mentions the bus, which it may or may not have.
+    static void terminate(Program& program) {
+        QProcess& process = program.process;
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(process.processId()), slow);
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(slow));
+        const QByteArray errors = program.said();
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit, errors.constData());
+        QVERIFY2(process.exitCode() == 0, errors.constData());
+        QVERIFY2(!errors.contains("DBus") && !errors.contains("D-Bus"), errors.constData());
     }
 
 private Q_SLOTS:
@@ -219,7 +236,7 @@ private Q_SLOTS:
             return;
         // The player writes its sound into a file.
         const QString wav = work.filePath(u"out.wav"_s);
-        QProcess program;
+        Program program;
         startAndPlay(program, work, environment(platform, QString(), u"wav:"_s + wav),
                      [&] { return sizeOf(wav) > 44 * 4; });
         const QList<pid_t> players = processesMentioning(pathToBytes(work.path()));
@@ -234,7 +251,7 @@ private Q_SLOTS:
         // A few of the once-a-second looks for the player's window pass
         // without an X server.
         QTest::qWait(2500);
-        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+        QVERIFY2(program.process.state() == QProcess::Running, program.said());
         terminate(program);
         if (QTest::currentTestFailed())
             return;
@@ -304,7 +321,7 @@ private Q_SLOTS:
         const auto playing = [&] {
             return playerProperty(u"PlaybackStatus"_s).toString() == u"Playing"_s;
         };
-        QProcess program;
+        Program program;
         startAndPlay(program, work, environment(QString(), address, u"null"_s), playing);
         const QList<pid_t> players = processesMentioning(pathToBytes(work.path()));
         const auto endPlayers = qScopeGuard([&] {
@@ -323,7 +340,7 @@ private Q_SLOTS:
         const QString playerIcon = tray.registered.first();
         QVERIFY(connection.interface()->isServiceRegistered(playerIcon));
         QTest::qWait(2500);
-        QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+        QVERIFY2(program.process.state() == QProcess::Running, program.said());
         QCOMPARE(callsTo(player), QStringList());
         QVERIFY(connection.interface()->isServiceRegistered(playerIcon));
 
