@@ -26,7 +26,9 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <unistd.h>
+#include <utility>
 
 using namespace tm2;
 using namespace tm2::test;
@@ -112,6 +114,98 @@ void endProcess(QProcess& process) {
     process.waitForFinished(5000);
 }
 
+const QString playerBusName = u"org.mpris.MediaPlayer2.winplay3"_s;
+
+// A session bus of the test's own with a tray host on it, and dbus-monitor
+// watching what is called on the player's root interface, and to whom.
+class TestBus {
+public:
+    QString address;
+    TrayHost tray;
+
+    ~TestBus() {
+        endProcess(monitor_);
+        connection_.reset();
+        QDBusConnection::disconnectFromBus(connectionName);
+        endProcess(daemon_);
+    }
+
+    // Check with QTest::currentTestFailed().
+    void start() {
+        daemon_.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+        QVERIFY(daemon_.waitForStarted(slow));
+        QTRY_VERIFY_WITH_TIMEOUT(daemon_.canReadLine(), slow);
+        address = QString::fromUtf8(daemon_.readLine()).trimmed();
+        connection_ = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(address, connectionName));
+        QVERIFY(connection_->isConnected());
+        QVERIFY(connection_->registerObject(u"/StatusNotifierWatcher"_s, &tray,
+                                            QDBusConnection::ExportAllSlots |
+                                                QDBusConnection::ExportAllProperties));
+        QVERIFY(connection_->registerService(u"org.kde.StatusNotifierWatcher"_s));
+        monitor_.start(u"dbus-monitor"_s,
+                       {u"--address"_s, address, u"interface='org.mpris.MediaPlayer2'"_s});
+        QVERIFY(monitor_.waitForStarted(slow));
+        // It greets from the bus once it listens.
+        QTRY_VERIFY_WITH_TIMEOUT(monitor_.bytesAvailable() > 0, slow);
+    }
+
+    QDBusConnection& connection() { return *connection_; }
+
+    bool has(const QString& name) { return connection_->interface()->isServiceRegistered(name); }
+    QString ownerOf(const QString& name) { return connection_->interface()->serviceOwner(name); }
+
+    // The tray icons up: those registered whose service is still there.
+    QStringList iconsUp() {
+        QStringList up;
+        for (const QString& icon : std::as_const(tray.registered))
+            if (has(icon))
+                up.append(icon);
+        return up;
+    }
+
+    // The root interface's calls (member names) sent to `owner`; a unique
+    // name is never given twice on one bus.
+    QStringList callsTo(const QString& owner) {
+        monitored_ += monitor_.readAllStandardOutput();
+        QStringList calls;
+        for (const QByteArray& line : monitored_.split('\n')) {
+            if (line.startsWith("method call") &&
+                line.contains("destination=" + owner.toUtf8() + ' '))
+                calls.append(QString::fromUtf8(line.mid(line.indexOf("member=") + 7)));
+        }
+        return calls;
+    }
+
+    QVariant playerProperty(const QString& name) {
+        QDBusMessage get =
+            QDBusMessage::createMethodCall(playerBusName, u"/org/mpris/MediaPlayer2"_s,
+                                           u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+        get << u"org.mpris.MediaPlayer2.Player"_s << name;
+        const QDBusMessage reply = connection_->call(get);
+        return reply.arguments().isEmpty()
+                   ? QVariant()
+                   : reply.arguments().first().value<QDBusVariant>().variant();
+    }
+    bool playing() { return playerProperty(u"PlaybackStatus"_s).toString() == u"Playing"_s; }
+
+    // The player plays on: its place moves on by a second and more.
+    void keepsPlaying() {
+        QVERIFY(playing());
+        const qlonglong position = playerProperty(u"Position"_s).toLongLong();
+        QTRY_VERIFY_WITH_TIMEOUT(playerProperty(u"Position"_s).toLongLong() > position + 1000000,
+                                 slow);
+        QVERIFY(playing());
+    }
+
+private:
+    static inline const QString connectionName = u"wayland-session-test"_s;
+    QProcess daemon_;
+    QProcess monitor_;
+    std::unique_ptr<QDBusConnection> connection_;
+    QByteArray monitored_;
+};
+
 } // namespace
 
 class WaylandSessionTest : public QObject {
@@ -124,17 +218,18 @@ private:
 
     QString path(const QString& name) const { return dir_.filePath(name); }
 
-    // A song of `seconds`, the built player named as the bundled one (so it
-    // is asked to start minimised), and a settings file naming both with
-    // the song in the playlist.
-    static void prepareWork(const QTemporaryDir& work, int seconds) {
+    // A song of `seconds`, the built player named `playerName` (as the
+    // bundled one by default, so it is asked to start minimised), and a
+    // settings file naming both with the song in the playlist.
+    static void prepareWork(const QTemporaryDir& work, int seconds,
+                            const QString& playerName = u"winplay3"_s) {
         QVERIFY(work.isValid());
         const QString music = work.filePath(u"music"_s);
         QVERIFY(QDir().mkpath(music));
         QVERIFY(QDir().mkpath(work.filePath(u"player"_s)));
         const QString song = music + u"/one.mp3"_s;
         QVERIFY2(makeToneMp3(song, qint64(seconds) * toneRate), "lame failed");
-        const QString player = work.filePath(u"player/winplay3"_s);
+        const QString player = work.filePath(u"player/"_s + playerName);
         QVERIFY(QFile::link(QStringLiteral(WINPLAY3_EXECUTABLE), player));
         writeFile(work.filePath(u"tumblemix2.ini"_s),
                   SettingsFileBuilder().playerPath(player).lastPath(music).songs({song}).text());
@@ -266,63 +361,17 @@ private Q_SLOTS:
     void followsThePlayerOverTheBus() {
         REQUIRE_TOOL(u"dbus-daemon"_s);
         REQUIRE_TOOL(u"dbus-monitor"_s);
-        QProcess bus;
-        bus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-        QVERIFY(bus.waitForStarted(slow));
-        const auto endBus = qScopeGuard([&] { endProcess(bus); });
-        QTRY_VERIFY_WITH_TIMEOUT(bus.canReadLine(), slow);
-        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-        const QString connectionName = u"wayland-session-test"_s;
-        const auto disconnect =
-            qScopeGuard([&] { QDBusConnection::disconnectFromBus(connectionName); });
-        QDBusConnection connection = QDBusConnection::connectToBus(address, connectionName);
-        QVERIFY(connection.isConnected());
-        TrayHost tray;
-        QVERIFY(connection.registerObject(u"/StatusNotifierWatcher"_s, &tray,
-                                          QDBusConnection::ExportAllSlots |
-                                              QDBusConnection::ExportAllProperties));
-        QVERIFY(connection.registerService(u"org.kde.StatusNotifierWatcher"_s));
-        // What is called on the player's root interface, and to whom.
-        QProcess monitor;
-        monitor.start(u"dbus-monitor"_s,
-                      {u"--address"_s, address, u"interface='org.mpris.MediaPlayer2'"_s});
-        QVERIFY(monitor.waitForStarted(slow));
-        const auto endMonitor = qScopeGuard([&] { endProcess(monitor); });
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.bytesAvailable() > 0, slow);
-        QByteArray monitored;
-        const auto callsTo = [&](const QString& owner) {
-            monitored += monitor.readAllStandardOutput();
-            QStringList calls;
-            for (const QByteArray& line : monitored.split('\n')) {
-                if (line.startsWith("method call") &&
-                    line.contains("destination=" + owner.toUtf8() + ' '))
-                    calls.append(QString::fromUtf8(line.mid(line.indexOf("member=") + 7)));
-            }
-            return calls;
-        };
-
+        TestBus bus;
+        bus.start();
         QTemporaryDir work(path(u"work-XXXXXX"_s));
         prepareWork(work, 30);
         if (QTest::currentTestFailed())
             return;
         // The player's sound goes nowhere, at the song's pace: it plays as
         // long as the song, as the bus tells.
-        const QString busName = u"org.mpris.MediaPlayer2.winplay3"_s;
-        const auto playerProperty = [&](const QString& name) {
-            QDBusMessage get =
-                QDBusMessage::createMethodCall(busName, u"/org/mpris/MediaPlayer2"_s,
-                                               u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
-            get << u"org.mpris.MediaPlayer2.Player"_s << name;
-            const QDBusMessage reply = connection.call(get);
-            return reply.arguments().isEmpty()
-                       ? QVariant()
-                       : reply.arguments().first().value<QDBusVariant>().variant();
-        };
-        const auto playing = [&] {
-            return playerProperty(u"PlaybackStatus"_s).toString() == u"Playing"_s;
-        };
         Program program;
-        startAndPlay(program, work, environment(QString(), address, u"null"_s), playing);
+        startAndPlay(program, work, environment(QString(), bus.address, u"null"_s),
+                     [&] { return bus.playing(); });
         const QList<pid_t> players = processesMentioning(pathToBytes(work.path()));
         const auto endPlayers = qScopeGuard([&] {
             for (const pid_t pid : players)
@@ -331,42 +380,75 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!players.isEmpty());
-        const QString player = connection.interface()->serviceOwner(busName);
+        const QString player = bus.ownerOf(playerBusName);
 
         // The player was started out of sight: its tray icon comes up (the
         // main window is shown, so the main icon is not), and the
         // once-a-second looks leave the player be.
-        QTRY_COMPARE_WITH_TIMEOUT(tray.registered.size(), 1, slow);
-        const QString playerIcon = tray.registered.first();
-        QVERIFY(connection.interface()->isServiceRegistered(playerIcon));
+        QTRY_COMPARE_WITH_TIMEOUT(bus.tray.registered.size(), 1, slow);
+        const QString playerIcon = bus.tray.registered.first();
+        QVERIFY(bus.has(playerIcon));
         QTest::qWait(2500);
         QVERIFY2(program.process.state() == QProcess::Running, program.said());
-        QCOMPARE(callsTo(player), QStringList());
-        QVERIFY(connection.interface()->isServiceRegistered(playerIcon));
+        QCOMPARE(bus.callsTo(player), QStringList());
+        QVERIFY(bus.has(playerIcon));
 
         // A click on the icon restores the player: it is raised, and its
         // icon goes for good.
         QDBusMessage click = QDBusMessage::createMethodCall(
             playerIcon, u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s, u"Activate"_s);
         click << 0 << 0;
-        QCOMPARE(connection.call(click).type(), QDBusMessage::ReplyMessage);
-        QTRY_COMPARE_WITH_TIMEOUT(callsTo(player), QStringList{u"Raise"_s}, slow);
-        QTRY_VERIFY_WITH_TIMEOUT(!connection.interface()->isServiceRegistered(playerIcon), slow);
+        QCOMPARE(bus.connection().call(click).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(bus.callsTo(player), QStringList{u"Raise"_s}, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!bus.has(playerIcon), slow);
         QTest::qWait(2500);
-        QCOMPARE(tray.registered.size(), 1);
-        QVERIFY(playing());
+        QCOMPARE(bus.tray.registered.size(), 1);
+        QVERIFY(bus.playing());
 
         terminate(program);
         if (QTest::currentTestFailed())
             return;
-        QTRY_COMPARE_WITH_TIMEOUT(callsTo(player), (QStringList{u"Raise"_s, u"Raise"_s}), slow);
+        QTRY_COMPARE_WITH_TIMEOUT(bus.callsTo(player), (QStringList{u"Raise"_s, u"Raise"_s}), slow);
         // The same player plays on.
-        QCOMPARE(connection.interface()->serviceOwner(busName).value(), player);
-        QVERIFY(playing());
-        const qlonglong position = playerProperty(u"Position"_s).toLongLong();
-        QTRY_VERIFY_WITH_TIMEOUT(playerProperty(u"Position"_s).toLongLong() > position + 1000000,
-                                 slow);
-        QVERIFY(playing());
+        QCOMPARE(bus.ownerOf(playerBusName), player);
+        bus.keepsPlaying();
+    }
+
+    // Another player configured, the one on the bus is not the program's to
+    // drive, even where it is the built player under another name: it is
+    // started and left alone, with no tray icon and no call.
+    void leavesAnotherPlayerAlone() {
+        REQUIRE_TOOL(u"dbus-daemon"_s);
+        REQUIRE_TOOL(u"dbus-monitor"_s);
+        TestBus bus;
+        bus.start();
+        QTemporaryDir work(path(u"work-XXXXXX"_s));
+        prepareWork(work, 30, u"otherplayer"_s);
+        if (QTest::currentTestFailed())
+            return;
+        Program program;
+        startAndPlay(program, work, environment(QString(), bus.address, u"null"_s),
+                     [&] { return bus.playing(); });
+        const QList<pid_t> players = processesMentioning(pathToBytes(work.path()));
+        const auto endPlayers = qScopeGuard([&] {
+            for (const pid_t pid : players)
+                ::kill(pid, SIGKILL);
+        });
+        if (QTest::currentTestFailed())
+            return;
+        const QString player = bus.ownerOf(playerBusName);
+        QVERIFY(!player.isEmpty());
+
+        QTest::qWait(2500);
+        QVERIFY2(program.process.state() == QProcess::Running, program.said());
+        QCOMPARE(bus.iconsUp(), QStringList());
+        terminate(program);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::qWait(1000);
+        QCOMPARE(bus.callsTo(player), QStringList());
+        QCOMPARE(bus.ownerOf(playerBusName), player);
+        bus.keepsPlaying();
     }
 };
 
