@@ -3,10 +3,12 @@
 #include "core/fs/PathCodec.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/FreedesktopTrash.h"
+#include "platform/MprisPlayerWindows.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/TerminationRequests.h"
 #include "platform/Volumes.h"
 #include "platform/X11PlayerWindows.h"
+#include "player/PlayerFolder.h"
 #include "ui/dialogs/SplashWindow.h"
 #include "ui/look/AppIcon.h"
 #include "ui/look/Look.h"
@@ -18,11 +20,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QWindow>
 
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -141,12 +145,23 @@ int main(int argc, char** argv) {
     tm2::FreedesktopTrash trash;
     // Made before the main window: unloading its tray forms takes their
     // icons out, so the icons must outlive it.
-    tm2::X11PlayerWindows playerWindows;
+    tm2::X11PlayerWindows x11Windows;
+    // Without an X server (Wayland alone) the bundled player is followed
+    // over the session bus instead, while it is the configured player.
+    const tm2::Settings* settings = nullptr; // the main window's, once it is made
+    std::optional<tm2::MprisPlayerWindows> busWindows;
+    if (!x11Windows.connected())
+        busWindows.emplace(QDBusConnection::sessionBus(), [&settings] {
+            return settings != nullptr && tm2::isBundledPlayer(settings->EXENAME);
+        });
+    tm2::PlayerWindows& playerWindows =
+        busWindows ? static_cast<tm2::PlayerWindows&>(*busWindows) : x11Windows;
     tm2::ProcessLauncher launcher;
     tm2::SystemTrayIcon mainIcon(tm2::applicationIcon());
     tm2::SystemTrayIcon playerIcon(tm2::playerTrayPicture());
     const tm2::MountedDrives drives;
     tm2::MainWindow mainWindow;
+    settings = &mainWindow.state().settings;
     mainWindow.setTrash(&trash);
     mainWindow.setDrives(drives);
     mainWindow.setPlayerSeams({&playerWindows, &launcher, &mainIcon, &playerIcon});
