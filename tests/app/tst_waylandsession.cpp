@@ -72,10 +72,20 @@ qint64 sizeOf(const QString& path) {
     return QFileInfo(path).size();
 }
 
-// The started program and all it has written to stderr so far.
+// The started program, all it has written to stderr so far, and the
+// players it started, which are killed when this goes.
 struct Program {
     QProcess process;
     QByteArray errors;
+    QList<pid_t> players;
+
+    Program() = default;
+    ~Program() {
+        for (const pid_t pid : players)
+            ::kill(pid, SIGKILL);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     const char* said() {
         errors += process.readAllStandardError();
@@ -260,8 +270,8 @@ private:
         return env;
     }
 
-    // Starts the program, which presses "Play" once its window is up, and
-    // waits until the player plays.
+    // Starts the program, which presses "Play" once its window is up, waits
+    // until the player plays, and notes the players started.
     static void startAndPlay(Program& program, const QTemporaryDir& work,
                              const QProcessEnvironment& env, const std::function<bool()>& plays) {
         QProcess& process = program.process;
@@ -271,6 +281,7 @@ private:
         QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
         const bool played =
             QTest::qWaitFor([&] { return process.state() != QProcess::Running || plays(); }, slow);
+        program.players = processesMentioning(pathToBytes(work.path()));
         QVERIFY2(process.state() == QProcess::Running, program.said());
         QVERIFY2(played, "the player did not play");
     }
@@ -334,14 +345,9 @@ private Q_SLOTS:
         Program program;
         startAndPlay(program, work, environment(platform, QString(), u"wav:"_s + wav),
                      [&] { return sizeOf(wav) > 44 * 4; });
-        const QList<pid_t> players = processesMentioning(pathToBytes(work.path()));
-        const auto endPlayers = qScopeGuard([&] {
-            for (const pid_t pid : players)
-                ::kill(pid, SIGKILL);
-        });
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(!players.isEmpty());
+        QVERIFY(!program.players.isEmpty());
 
         // A few of the once-a-second looks for the player's window pass
         // without an X server.
@@ -350,7 +356,7 @@ private Q_SLOTS:
         terminate(program);
         if (QTest::currentTestFailed())
             return;
-        for (const pid_t pid : players)
+        for (const pid_t pid : program.players)
             QVERIFY(::kill(pid, 0) == 0);
     }
 
@@ -372,14 +378,9 @@ private Q_SLOTS:
         Program program;
         startAndPlay(program, work, environment(QString(), bus.address, u"null"_s),
                      [&] { return bus.playing(); });
-        const QList<pid_t> players = processesMentioning(pathToBytes(work.path()));
-        const auto endPlayers = qScopeGuard([&] {
-            for (const pid_t pid : players)
-                ::kill(pid, SIGKILL);
-        });
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(!players.isEmpty());
+        QVERIFY(!program.players.isEmpty());
         const QString player = bus.ownerOf(playerBusName);
 
         // The player was started out of sight: its tray icon comes up (the
@@ -429,11 +430,6 @@ private Q_SLOTS:
         Program program;
         startAndPlay(program, work, environment(QString(), bus.address, u"null"_s),
                      [&] { return bus.playing(); });
-        const QList<pid_t> players = processesMentioning(pathToBytes(work.path()));
-        const auto endPlayers = qScopeGuard([&] {
-            for (const pid_t pid : players)
-                ::kill(pid, SIGKILL);
-        });
         if (QTest::currentTestFailed())
             return;
         const QString player = bus.ownerOf(playerBusName);
