@@ -20,6 +20,7 @@ dpkg-deb -c "$package" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/files"
 cat >"$work/expected" <<'LIST'
 ./usr/bin/tumblemix2
 ./usr/bin/winplay3
+./usr/lib/tumblemix2/tumblemix2-taglib.so
 ./usr/share/applications/tumblemix2.desktop
 ./usr/share/applications/winplay3.desktop
 ./usr/share/doc/tumblemix2/changelog.gz
@@ -36,7 +37,7 @@ control=$(dpkg-deb -f "$package" Package Version Architecture Section Depends)
 for field in 'Package: tumblemix2' 'Architecture: amd64' 'Section: sound'; do
     printf '%s\n' "$control" | grep -qx "$field" || fail "control lacks '$field'"
 done
-for dependency in mpg123 libmpg123-0 libqt6widgets6; do
+for dependency in mpg123 libmpg123-0 libqt6widgets6 libtag1v5; do
     printf '%s\n' "$control" | grep -q "^Depends:.*\b$dependency\b" ||
         fail "Depends lacks $dependency"
 done
@@ -46,6 +47,12 @@ dpkg-deb -x "$package" "$work/root"
     fail "the unpacked tumblemix2 --version answered otherwise"
 [ "$("$work/root/usr/bin/winplay3" --version)" = "winplay3 2.0" ] ||
     fail "the unpacked winplay3 --version answered otherwise"
+# The program finds the TagLib module by its run path, beside its own folder.
+# shellcheck disable=SC2016 # $ORIGIN is the text of the run path
+readelf -d "$work/root/usr/bin/tumblemix2" | grep -q 'RUNPATH.*\[\$ORIGIN/\.\./lib/tumblemix2\]' ||
+    fail "tumblemix2's run path does not lead to lib/tumblemix2"
+[ "$(nm -D --defined-only "$work/root/usr/lib/tumblemix2/tumblemix2-taglib.so" | awk '$2 == "T" { print $3 }')" = \
+    tm2_read_modern_song ] || fail "the TagLib module shows more than its entry point"
 for page in tumblemix2 winplay3; do
     man --warnings -l "$work/root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null |
         grep . && fail "man page $page.1 has warnings"

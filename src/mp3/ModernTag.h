@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace tm2 {
 
@@ -24,27 +25,28 @@ struct ModernSongData {
     std::optional<int> seconds;
 };
 
-class DescriptorStream;
-
 // How much of a song's start a reader of modern tags reads first: the ID3v2
 // header and the first frames of the tag, or of a song without one, its
 // first audio frame. Reads are kept short: copying from the page cache
 // costs, per kilobyte, about a third of what a read call itself costs.
 constexpr unsigned long ModernHeadRead = 512;
 
-// Reads the song file under `stream` (not reopened, not changed); the
-// file's start, when the caller read it, is best kept in the stream, and
-// `lastBytes` are the file's last bytes when the caller read them. An ID3v2
-// tag at the file's start wins over an APE tag; a tag whose texts are all
-// empty counts as none.
-ModernSongData readModernSong(DescriptorStream& stream,
-                              std::span<const std::uint8_t> lastBytes = {});
+// Reads the open song file `fd` of `length` bytes (not reopened, not
+// changed) with TagLib, in its module, loaded on the first call; `head` and
+// `lastBytes` are the file's first and last bytes as the caller read them
+// (either may be empty). An ID3v2 tag at the file's start wins over an APE
+// tag; a tag whose texts are all empty counts as none. Without the module
+// nothing is found.
+ModernSongData readModernSong(int fd, qint64 length, std::span<const std::uint8_t> head,
+                              std::span<const std::uint8_t> lastBytes);
 
 // A tag text as rows may show it: up to its first NUL, a lone surrogate the
 // replacement character, every other character that is not printable
 // (controls, formatting marks, unassigned code points) a blank, trailing
 // blanks cut.
 QString displayTagText(QStringView text);
+// The same for a text of code points.
+QString displayTagText(std::wstring_view text);
 
 // A genre field's text ("(17)", "17", "Rock", "Trip-Hop") as a code and a
 // name: a number up to 255 or a name of the genre table gives its code;

@@ -2,13 +2,12 @@
 
 #include "core/fs/PathCodec.h"
 #include "core/fs/UniqueFd.h"
-#include "mp3/DescriptorStream.h"
 #include "mp3/ModernTag.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
-#include <optional>
 #include <span>
 
 #include <fcntl.h>
@@ -32,11 +31,12 @@ SongFileBytes readOpenFile(int fd, SongReading reading) {
     constexpr qint64 headerEnd = 3;
     std::array<std::uint8_t, 2> header{};
     bool headerRead = false;
-    std::optional<DescriptorStream> stream;
-    if (reading == SongReading::WithModernTags && bytes.regularFile) {
-        stream.emplace(fd, static_cast<long>(length));
-        const TagLib::ByteVector head = stream->readAndKeep(0, ModernHeadRead);
-        if (qint64(head.size()) != std::min(length, qint64(ModernHeadRead)))
+    const bool modern = reading == SongReading::WithModernTags && bytes.regularFile;
+    std::array<std::uint8_t, ModernHeadRead> headBlock{};
+    const std::span<std::uint8_t> head(headBlock.data(),
+                                       std::size_t(std::min(length, qint64(ModernHeadRead))));
+    if (modern) {
+        if (!readExactlyAt(fd, 0, std::as_writable_bytes(head)))
             return unreadable;
         if (length >= headerEnd) {
             std::memcpy(header.data(), head.data() + 1, header.size());
@@ -60,10 +60,11 @@ SongFileBytes readOpenFile(int fd, SongReading reading) {
 
     bytes.readable = true;
     bytes.length = length;
-    if (stream)
-        bytes.modern = std::make_shared<const ModernSongData>(readModernSong(
-            *stream, bytes.hasTagBlock ? std::span<const std::uint8_t>(bytes.tagBlock)
-                                       : std::span<const std::uint8_t>()));
+    if (modern)
+        bytes.modern = std::make_shared<const ModernSongData>(
+            readModernSong(fd, length, head,
+                           bytes.hasTagBlock ? std::span<const std::uint8_t>(bytes.tagBlock)
+                                             : std::span<const std::uint8_t>()));
     return bytes;
 }
 

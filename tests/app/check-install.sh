@@ -2,7 +2,8 @@
 # Installs into a temporary prefix and checks what lands where: both
 # programs in bin/ (so tumblemix2 finds winplay3 beside it as its player),
 # the menu entries, icons and description under share/, the entries naming
-# the installed programs and icons; then runs the installed --version.
+# the installed programs and icons, the TagLib module where the program's
+# run path leads; then runs the installed --version.
 #   check-install.sh CMAKE BUILD_FOLDER
 set -eu
 cmake=$1
@@ -37,6 +38,16 @@ notes=$(appstreamcli validate-tree --pedantic --no-net "$prefix" 2>&1) ||
 if printf '%s\n' "$notes" | grep -Eq '^ *[EWIP]: '; then
     fail "the installed tree draws notes: $notes"
 fi
+
+# The TagLib module lies where the installed program's run path leads,
+# relative to the program, so that a moved prefix still finds it.
+runpath=$(readelf -d "$prefix/bin/tumblemix2" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
+case "$runpath" in
+'$ORIGIN/'*) ;;
+*) fail "tumblemix2's run path is '$runpath'" ;;
+esac
+[ -f "$prefix/bin/${runpath#\$ORIGIN/}/tumblemix2-taglib.so" ] ||
+    fail "no TagLib module where tumblemix2's run path '$runpath' leads"
 
 answer=$(cd "$prefix" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
     "$prefix/bin/tumblemix2" --version)

@@ -1,7 +1,7 @@
-#include "mp3/Id3v2Texts.h"
+#include "mp3/taglib/Id3v2Texts.h"
 
-#include "mp3/DescriptorStream.h"
-#include "mp3/StreamFile.h"
+#include "mp3/taglib/DescriptorStream.h"
+#include "mp3/taglib/StreamFile.h"
 
 #include <taglib/commentsframe.h>
 #include <taglib/id3v2frame.h>

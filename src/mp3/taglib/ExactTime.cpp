@@ -1,7 +1,7 @@
-#include "mp3/ExactTime.h"
+#include "mp3/taglib/ExactTime.h"
 
-#include "mp3/DescriptorStream.h"
-#include "mp3/StreamFile.h"
+#include "mp3/taglib/DescriptorStream.h"
+#include "mp3/taglib/StreamFile.h"
 
 #include <taglib/mpegheader.h>
 #include <taglib/xingheader.h>

@@ -1,4 +1,4 @@
-#include "mp3/DescriptorStream.h"
+#include "mp3/taglib/DescriptorStream.h"
 
 #include "core/fs/UniqueFd.h"
 
