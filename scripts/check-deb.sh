@@ -20,7 +20,7 @@ dpkg-deb -c "$package" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/files"
 cat >"$work/expected" <<'LIST'
 ./usr/bin/tumblemix2
 ./usr/bin/winplay3
-./usr/lib/tumblemix2/tumblemix2-taglib.so
+./usr/lib/tumblemix2/modules/tumblemix2-taglib.so
 ./usr/share/applications/tumblemix2.desktop
 ./usr/share/applications/winplay3.desktop
 ./usr/share/doc/tumblemix2/changelog.gz
@@ -49,9 +49,9 @@ dpkg-deb -x "$package" "$work/root"
     fail "the unpacked winplay3 --version answered otherwise"
 # The program finds the TagLib module by its run path, beside its own folder.
 # shellcheck disable=SC2016 # $ORIGIN is the text of the run path
-readelf -d "$work/root/usr/bin/tumblemix2" | grep -q 'RUNPATH.*\[\$ORIGIN/\.\./lib/tumblemix2\]' ||
-    fail "tumblemix2's run path does not lead to lib/tumblemix2"
-[ "$(nm -D --defined-only "$work/root/usr/lib/tumblemix2/tumblemix2-taglib.so" | awk '$2 == "T" { print $3 }')" = \
+readelf -d "$work/root/usr/bin/tumblemix2" | grep -q 'RUNPATH.*\[\$ORIGIN/\.\./lib/tumblemix2/modules\]' ||
+    fail "tumblemix2's run path does not lead to lib/tumblemix2/modules"
+[ "$(nm -D --defined-only "$work/root/usr/lib/tumblemix2/modules/tumblemix2-taglib.so" | awk '$2 == "T" { print $3 }')" = \
     tm2_read_modern_song ] || fail "the TagLib module shows more than its entry point"
 for page in tumblemix2 winplay3; do
     man --warnings -l "$work/root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null |

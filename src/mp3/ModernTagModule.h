@@ -11,9 +11,9 @@ struct ModernSongData;
 
 // The TagLib reader lives in a module of its own, loaded on the first read
 // that needs it, so that a program that never reads modern tags never maps
-// TagLib. The module is found by its name through the program's run path
-// ($ORIGIN/../lib/<arch>/tumblemix2 when installed, the build's module
-// folder in the build).
+// TagLib. It is looked for in the folders of the program's own library
+// search path, its run path among them: $ORIGIN/../lib/tumblemix2/modules
+// when installed, the build's module folder in a build.
 inline constexpr const char* TagLibModuleName = "tumblemix2-taglib.so";
 
 // Its one entry point, by this name and type: fills `song` from the open
