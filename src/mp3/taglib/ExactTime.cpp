@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace tm2 {
@@ -61,9 +62,13 @@ bool mayHoldVbrHeader(const TagLib::ByteVector& frame) {
     });
 }
 
-// Milliseconds rounded to the nearest, as whole seconds.
+// Milliseconds rounded to the nearest, as whole seconds. A VBR header may
+// count up to 2^32 frames, far more milliseconds than an int holds: the
+// time then stops at the most it can hold.
 int wholeSeconds(double milliseconds) {
-    return static_cast<int>(std::floor(milliseconds + 0.5)) / 1000;
+    const double rounded = std::floor(milliseconds + 0.5);
+    return static_cast<int>(std::clamp(rounded, 0.0, double(std::numeric_limits<int>::max()))) /
+           1000;
 }
 
 } // namespace
