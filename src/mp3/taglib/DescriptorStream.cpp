@@ -68,13 +68,14 @@ TagLib::ByteVector DescriptorStream::readAndKeep(long position, unsigned long le
     return bytes;
 }
 
-TagLib::ByteVector DescriptorStream::keptFrom(long position) const {
+TagLib::ByteVector DescriptorStream::bytesFrom(long position, unsigned long atLeast,
+                                               unsigned long readSize) {
     for (const KeptBlock& block : kept_) {
         const long offset = position - block.position;
-        if (offset >= 0 && offset < long(block.bytes.size()))
+        if (offset >= 0 && static_cast<unsigned long>(offset) + atLeast <= block.bytes.size())
             return block.bytes.mid(static_cast<unsigned int>(offset));
     }
-    return {};
+    return readAndKeep(position, readSize);
 }
 
 void DescriptorStream::keep(long position, const TagLib::ByteVector& bytes) {

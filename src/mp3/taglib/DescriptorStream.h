@@ -39,9 +39,10 @@ public:
     TagLib::ByteVector readAt(long position, unsigned long length) const;
     // The same, and the bytes are kept for later reads.
     TagLib::ByteVector readAndKeep(long position, unsigned long length);
-    // The bytes a kept block holds from `position` to its end; empty when
-    // no kept block holds `position`.
-    TagLib::ByteVector keptFrom(long position) const;
+    // The bytes from `position` to the end of the kept block that holds
+    // them, when it holds at least `atLeast`; else `readSize` bytes read
+    // and kept (fewer at the file's end; empty on a failed read).
+    TagLib::ByteVector bytesFrom(long position, unsigned long atLeast, unsigned long readSize);
     // Keeps `bytes`, which the caller read from `position` of this file.
     void keep(long position, const TagLib::ByteVector& bytes);
 

@@ -30,9 +30,7 @@ bool mayBeFrameSync(unsigned char first, unsigned char second) {
 std::optional<TagLib::MPEG::Header> firstFrame(DescriptorStream& stream, StreamFile& file,
                                                long start, long end, long& offset) {
     for (long at = start; at + 1 < end;) {
-        TagLib::ByteVector block = stream.keptFrom(at);
-        if (block.size() < 2)
-            block = stream.readAndKeep(at, SearchRead);
+        const TagLib::ByteVector block = stream.bytesFrom(at, 2, SearchRead);
         if (block.size() < 2)
             return std::nullopt;
         const long blockEnd = std::min(end, at + long(block.size()));

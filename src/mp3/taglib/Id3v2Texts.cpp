@@ -111,10 +111,8 @@ void addFrames(DescriptorStream& stream, const TagLib::ID3v2::Header& header, lo
     for (long at = start; at + frameHeaderSize <= end;) {
         if (at + frameHeaderSize > windowStart + long(window.size())) {
             windowStart = at;
-            window = stream.keptFrom(at);
-            if (long(window.size()) < frameHeaderSize)
-                window = stream.readAndKeep(
-                    at, std::min(WalkRead, static_cast<unsigned long>(end - at)));
+            window = stream.bytesFrom(at, static_cast<unsigned long>(frameHeaderSize),
+                                      std::min(WalkRead, static_cast<unsigned long>(end - at)));
             if (long(window.size()) < frameHeaderSize)
                 return;
         }
